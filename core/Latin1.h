@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pelmora {
+
+// The message's text item is ISO-8859-1, one byte a character. Line breaks (CR LF, LF or CR)
+// become the two bytes 13 10; a character outside ISO-8859-1, or a byte that is not UTF-8,
+// becomes "?".
+struct Latin1Text {
+    std::string bytes;
+    std::u32string unmappable;  // each character that became "?", in order
+};
+
+[[nodiscard]] Latin1Text Latin1FromUtf8(std::string_view utf8);
+
+// ISO-8859-1 bytes back to UTF-8 (for showing a stored text).
+[[nodiscard]] std::string Utf8FromLatin1(std::string_view latin1);
+
+// One code point as UTF-8.
+[[nodiscard]] std::string Utf8FromCodePoint(char32_t c);
+
+}  // namespace pelmora

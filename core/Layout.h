@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+
+// The picture and stored-message layouts, as byte counts and 0-based offsets.
+namespace pelmora {
+
+inline constexpr int kPictureWidth = 72;
+inline constexpr int kPictureHeight = 28;
+inline constexpr std::size_t kRowBytes = 9;           // 72 pixels, most significant bit leftmost
+inline constexpr std::size_t kStoredRowBytes = 12;    // a BMP row padded to 4 bytes
+inline constexpr std::size_t kBitmapBlockSize = 336;  // 28 stored rows end every input file
+inline constexpr std::size_t kImageSize = 252;        // 28 rows of 9 bytes
+
+inline constexpr std::size_t kFileSize = 544;
+inline constexpr std::size_t kHeaderSize = 16;
+inline constexpr std::size_t kRecordSize = 176;
+inline constexpr std::size_t kRecordCount = 3;
+inline constexpr std::size_t kTextSize = 121;
+
+// Where the variable stretches sit in the file; everything else comes from the template.
+inline constexpr std::size_t kTextOffset = 57;
+inline constexpr std::size_t kPictureFirstOffset = 233;
+inline constexpr std::size_t kPictureFirstSize = 124;
+inline constexpr std::size_t kPictureSecondOffset = 405;
+inline constexpr std::size_t kPictureSecondSize = 128;
+
+// Fields inside each 176-byte record.
+inline constexpr std::size_t kRecordServiceCentre = 1;  // 8 bytes: 07 91 + 6 BCD octets
+inline constexpr std::size_t kRecordFirstOctet = 9;
+inline constexpr std::size_t kRecordSender = 10;     // 5 bytes
+inline constexpr std::size_t kRecordTimeStamp = 17;  // 7 bytes
+inline constexpr std::size_t kRecordUserDataLength = 24;
+inline constexpr std::size_t kRecordUserDataHeader = 25;  // 12 bytes
+inline constexpr std::size_t kRecordPayload = 37;         // 128 bytes
+inline constexpr std::size_t kRecordPayloadSize = 128;
+inline constexpr std::size_t kRecordFill = 165;  // 11 bytes of FF
+
+[[nodiscard]] constexpr std::size_t RecordOffset(std::size_t k) {  // k = 1, 2, 3
+    return kHeaderSize + kRecordSize * (k - 1);
+}
+
+static_assert(kHeaderSize + kRecordSize * kRecordCount == kFileSize);
+static_assert(kPictureFirstSize + kPictureSecondSize == kImageSize);
+static_assert(kStoredRowBytes * kPictureHeight == kBitmapBlockSize);
+static_assert(kRowBytes * kPictureHeight == kImageSize);
+static_assert(kTextOffset == RecordOffset(1) + kRecordPayload + 4);
+static_assert(kPictureFirstOffset == RecordOffset(2) + kRecordPayload + 4);
+static_assert(kPictureSecondOffset == RecordOffset(3) + kRecordPayload);
+
+}  // namespace pelmora

@@ -1,0 +1,40 @@
+#include "BitmapFile.h"
+#include "Module1.h"
+#include "PictureRows.h"
+
+namespace Module1 {
+namespace {
+
+std::uint32_t PlotColor(bool dark) {
+    return dark ? vbButtonText : ScreenOrange;
+}
+
+}  // namespace
+
+bool LoadBitmap(const std::string& path) {
+    // The whole block is read before anything is replaced, so a failed load keeps the
+    // picture and the previews the user had.
+    const pelmora::BitmapTail tail = pelmora::ReadBitmapTail(path);
+    Platform& platform = CurrentPlatform();
+    if (!tail.error.empty()) {
+        platform.MsgBox(tail.error);
+        return false;
+    }
+    ImageData = pelmora::WalkBitmapBlock(tail.block, [&platform](int x, int y, bool dark) {
+        platform.PSet(PictureBox::Pic1, x, y, PlotColor(dark));
+    });
+    DrawPhonePreview();
+    return true;
+}
+
+void DrawPhonePreview() {
+    Platform& platform = CurrentPlatform();
+    const bool whole = pelmora::WalkPhonePicture(ImageData, [&platform](int x, int y, bool dark) {
+        platform.PSet(PictureBox::Pic2, x, y, PlotColor(dark));
+    });
+    if (!whole) {
+        platform.MsgBox("Open bmp file first");
+    }
+}
+
+}  // namespace Module1

@@ -1,0 +1,21 @@
+#include "Module1.h"
+
+#include "Latin1.h"
+#include "StoredMessage.h"
+
+namespace Module1 {
+
+std::string ImageData;
+FixedString<pelmora::kFileSize> SmiTemplate;
+FixedString<pelmora::kTextSize> SmsText;
+
+const char* const TemplateList = pelmora::kTemplateList;
+const char* const SignatureSuffix = pelmora::kSignatureSuffix;
+
+const char* const TextPrompt = "Введите текст смс-ки латинскими буквами (не более 109 символов).";
+
+void SetSmsText(std::string_view text1) {
+    SmsText = pelmora::Latin1FromUtf8(text1).bytes + SignatureSuffix;
+}
+
+}  // namespace Module1

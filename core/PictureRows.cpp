@@ -1,0 +1,34 @@
+#include "PictureRows.h"
+
+namespace pelmora {
+
+std::string RowsFromBitmapBlock(std::string_view block) {
+    return WalkBitmapBlock(block, [](int, int, bool) {});
+}
+
+std::string Inverted(std::string_view image) {
+    if (image.size() < kImageSize) {
+        return {};
+    }
+    std::string result(kImageSize, '\0');
+    for (std::size_t i = 0; i < kImageSize; ++i) {
+        result[i] = static_cast<char>(static_cast<unsigned char>(image[i]) ^ 0xFFU);
+    }
+    return result;
+}
+
+std::string RowsReversed(std::string_view image) {
+    std::string result;
+    result.reserve(image.size());
+    // Row starts 244, 235, ..., 1 (1-based), as 0-based offsets.
+    for (int s = static_cast<int>(kImageSize - kRowBytes + 1); s >= 1;
+         s -= static_cast<int>(kRowBytes)) {
+        const auto from = static_cast<std::size_t>(s - 1);
+        if (from < image.size()) {
+            result.append(image.substr(from, kRowBytes));
+        }
+    }
+    return result;
+}
+
+}  // namespace pelmora

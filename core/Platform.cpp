@@ -1,0 +1,23 @@
+#include "Platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Module1 {
+namespace {
+Platform* current = nullptr;
+}
+
+void UsePlatform(Platform& platform) {
+    current = &platform;
+}
+
+Platform& CurrentPlatform() {
+    if (current == nullptr) {
+        std::fputs("pelmora: the core was used before a platform was set\n", stderr);
+        std::abort();
+    }
+    return *current;
+}
+
+}  // namespace Module1

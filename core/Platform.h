@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Module1 {
+
+// The two previews the core draws into.
+enum class PictureBox { Pic1, Pic2 };
+
+// Colours are 0x00BBGGRR; a value with the top bit set names a system colour, which the
+// window resolves from its palette.
+inline constexpr std::uint32_t vbButtonText = 0x80000012U;  // system colour 18
+inline constexpr std::uint32_t ScreenOrange = 0x004080FFU;  // the previews' background
+
+// What the core needs from outside: the window supplies its Qt form, the tests a recording
+// one, the command-line tool a terminal one. Texts are UTF-8.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A modal message box with an OK button, no icon, titled "Pelmora".
+    virtual void MsgBox(const std::string& prompt) = 0;
+    // A modal input box with OK and Cancel; Cancel gives an empty text.
+    virtual std::string InputBox(const std::string& prompt) = 0;
+    // The current date as "dd/MM/yyyy" and time as "HH:mm:ss".
+    virtual std::string Date() = 0;
+    virtual std::string Time() = 0;
+    // Plots one pixel (x 1..72, y 1..28) on a preview.
+    virtual void PSet(PictureBox box, int x, int y, std::uint32_t color) = 0;
+    // The message text box Text1, which keeps at most 99 characters (a line break counts 2).
+    virtual void SetText1(const std::string& text) = 0;
+    [[nodiscard]] virtual std::string Text1() = 0;
+};
+
+// The platform in use; the program sets it once at start-up, a test for its own run.
+void UsePlatform(Platform& platform);
+[[nodiscard]] Platform& CurrentPlatform();
+
+}  // namespace Module1

@@ -1,0 +1,21 @@
+#include "Module1.h"
+#include "PictureRows.h"
+
+namespace Module1 {
+
+void SwapColor() {
+    if (ImageData.size() < pelmora::kImageSize) {
+        CurrentPlatform().MsgBox("Open bmp file first");
+        return;
+    }
+    ImageData = pelmora::Inverted(ImageData);
+    DrawPhonePreview();
+}
+
+void SwapVert() {
+    // No check of its own: with no picture the result stays empty and the preview says so.
+    ImageData = pelmora::RowsReversed(ImageData);
+    DrawPhonePreview();
+}
+
+}  // namespace Module1

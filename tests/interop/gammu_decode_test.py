@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Decodes files written by the core with gammu, a real phone tool, and checks that each is
+one picture message carrying the typed text and the bitmap's picture.
+
+usage: gammu_decode_test.py WRITE_MESSAGE SERVICE_CENTRE SIGNATURE
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+import gammu
+
+
+def paint_bmp(rows):
+    """A 72x28 one-bit BMP as Paint writes it: black first in the palette, bottom-up rows."""
+    header = b"BM" + struct.pack("<IHHI", 62 + 336, 0, 0, 62)
+    header += struct.pack("<IiiHHIIiiII", 40, 72, 28, 1, 1, 0, 336, 2835, 2835, 2, 0)
+    palette = b"\0\0\0\0\xff\xff\xff\0"
+    data = b""
+    for row in reversed(rows):
+        stored = bytearray(12)
+        for x, pixel in enumerate(row):
+            if pixel != "#":  # index 1, white
+                stored[x // 8] |= 0x80 >> (x % 8)
+        data += bytes(stored)
+    return header + palette + data
+
+
+def picture():
+    rows = []
+    for y in range(28):
+        rows.append("".join("#" if (x >= 2 * y and x < 3 * y + 1) or x in (0, 71) else " "
+                            for x in range(72)))
+    return rows
+
+
+def decode(path):
+    data = open(path, "rb").read()
+    assert len(data) == 544, f"{path}: {len(data)} bytes"
+    parts = []
+    for k in range(3):
+        record = data[16 + 176 * k:16 + 176 * (k + 1)]
+        assert record[0] == 0x01, f"record {k + 1} status {record[0]:#x}"
+        # The record's service-centre address and TPDU, without the status and the fill.
+        parts.append([gammu.DecodePDU(record[1:165], True)])
+    return parts
+
+
+def main():
+    write_message, service_centre, signature = sys.argv[1:4]
+    # gammu turns the ISO-8859-1 text item into characters through the C library's locale,
+    # which reads bytes over 127 as UTF-8; so only ASCII texts are compared here, and the
+    # Latin-1 bytes are checked by the core's own tests.
+    cases = [
+        ("plain text", "Hello from the test", "Hello from the test"),
+        ("line break", "two\nlines", "two\r\nlines"),
+        ("no text", "", ""),
+        ("99 characters", "x" * 99, "x" * 99),
+    ]
+    failures = 0
+    for name, typed, shown in cases:
+        with tempfile.TemporaryDirectory() as folder:
+            bmp = os.path.join(folder, "logo.bmp")
+            open(bmp, "wb").write(paint_bmp(picture()))
+            run = subprocess.run([write_message, bmp, typed], cwd=folder, capture_output=True)
+            assert run.returncode == 0, run
+            parts = decode(os.path.join(folder, "24.04.2003-14.33.24-out.smi"))
+            for number, (sms,) in enumerate(parts, 1):
+                assert sms["SMSC"]["Number"] == "+" + service_centre, sms["SMSC"]
+                assert sms["Number"] == "000555", sms["Number"]
+                assert sms["Coding"] == "8bit" and sms["Class"] == 1, sms
+                assert sms["UDH"]["ID8bit"] == 0xB4, sms["UDH"]
+                assert (sms["UDH"]["PartNumber"], sms["UDH"]["AllParts"]) == (number, 3)
+            linked = gammu.LinkSMS(parts)
+            assert len(linked) == 1 and len(linked[0]) == 3, linked
+            entries = gammu.DecodeSMS(linked[0])["Entries"]
+            problems = []
+            if [e["ID"] for e in entries] != ["NokiaPictureImageLong"]:
+                problems.append(f"entries {[e['ID'] for e in entries]}")
+            else:
+                bitmap = entries[0]["Bitmap"][0]
+                expected_text = (shown + signature).ljust(121)
+                if bitmap["Text"] != expected_text:
+                    problems.append(f"text {bitmap['Text']!r}, expected {expected_text!r}")
+                xpm = [line.decode() for line in bitmap["XPM"]]
+                if xpm[0] != "72 28 2 1" or xpm[3:] != picture():
+                    problems.append("picture differs:\n" + "\n".join(xpm))
+            print(f"{'FAIL' if problems else 'ok'}: {name}")
+            for problem in problems:
+                print("   ", problem)
+            failures += bool(problems)
+    print(f"{len(cases) - failures} passed, {failures} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

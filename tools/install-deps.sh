@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a make target needs, and only those that are missing.
+# Usage: tools/install-deps.sh build|test|bench|all
+set -euo pipefail
+
+build=(g++ make cmake pkg-config qt6-base-dev libgl-dev libstb-dev fonts-dejavu-core)
+test=(clang-format googletest libgtest-dev libgmock-dev python3 python3-gammu xvfb xauth xdotool x11-xserver-utils imagemagick)
+bench=(libbenchmark-dev hyperfine)
+
+wanted=()
+for group in "$@"; do
+    case "$group" in
+        build) wanted+=("${build[@]}") ;;
+        test) wanted+=("${build[@]}" "${test[@]}") ;;
+        bench) wanted+=("${build[@]}" "${bench[@]}") ;;
+        all) wanted+=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
+        *) echo "install-deps: unknown group '$group' (build, test, bench, all)" >&2; exit 2 ;;
+    esac
+done
+
+missing=()
+for pkg in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null || true)
+    [ "$status" = installed ] || missing+=("$pkg")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+# Keep only unique names, in their first order.
+mapfile -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
+cmd="apt-get update && apt-get install -y ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Pelmora needs these Debian packages: ${missing[*]}" >&2
+    echo "Install them with:  sudo sh -c '$cmd'" >&2
+    exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq "${missing[@]}"
