@@ -1,0 +1,124 @@
+#include "mDeclare.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <QWindow>
+
+namespace mDeclare {
+namespace {
+
+// Moves a window with the mouse until the left button is released, for window systems
+// that do not move windows themselves (no window manager, offscreen).
+class MouseMove : public QObject {
+public:
+    explicit MouseMove(QWidget* window)
+        : window_(window), grab_(QCursor::pos() - window->frameGeometry().topLeft()) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (window_.isNull()) {
+            deleteLater();
+            return false;
+        }
+        switch (event->type()) {
+            case QEvent::MouseMove: {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->buttons() & Qt::LeftButton) {
+                    window_->move(mouse->globalPosition().toPoint() - grab_);
+                    return true;
+                }
+                break;
+            }
+            case QEvent::MouseButtonRelease:
+                qApp->removeEventFilter(this);
+                deleteLater();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QPoint grab_;
+};
+
+}  // namespace
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) {
+        return new QRegion();
+    }
+    return new QRegion(left, top, right - left, bottom - top);
+}
+
+int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
+    if (dest == nullptr || src1 == nullptr || src2 == nullptr || mode != RGN_OR) {
+        return 0;
+    }
+    *dest = src1->united(*src2);
+    return dest->isEmpty() ? 1 : dest->rectCount() == 1 ? 2 : 3;  // NULLREGION, SIMPLE, COMPLEX
+}
+
+bool DeleteObject(HRGN object) {
+    delete object;
+    return object != nullptr;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+    if (hdc == nullptr || !hdc->valid(x, y)) {
+        return CLR_INVALID;
+    }
+    const QRgb rgb = hdc->pixel(x, y);
+    return static_cast<COLORREF>(qRed(rgb)) | static_cast<COLORREF>(qGreen(rgb)) << 8U |
+           static_cast<COLORREF>(qBlue(rgb)) << 16U;
+}
+
+int SetWindowRgn(HWND window, HRGN region, bool redraw) {
+    if (window == nullptr) {
+        delete region;
+        return 0;
+    }
+    window->setMask(region != nullptr ? *region : QRegion());
+    delete region;
+    if (redraw) {
+        window->update();
+    }
+    return 1;
+}
+
+bool ReleaseCapture() {
+    if (QWidget* grabber = QWidget::mouseGrabber()) {
+        grabber->releaseMouse();
+    }
+    return true;
+}
+
+long SendMessageA(HWND window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    (void)lParam;
+    if (window == nullptr || message != WM_NCLBUTTONDOWN ||
+        wParam != static_cast<std::uintptr_t>(HTCAPTION)) {
+        return 0;
+    }
+    QWindow* handle = window->window()->windowHandle();
+    if (handle == nullptr || !handle->startSystemMove()) {
+        new MouseMove(window->window());
+    }
+    return 0;
+}
+
+int TwipsPerPixelX() {
+    return 15;
+}
+int TwipsPerPixelY() {
+    return 15;
+}
+
+}  // namespace mDeclare

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "QtPlatform.h"
+#include "form1/form1.h"
+
+class Dialogs;
+
+namespace mMain {
+
+// The cyan around the phone on the skin, cut out of the window.
+inline constexpr unsigned TransparentColor = 0x00FFFF00U;
+
+// The command-line text Windows would hand the program for these arguments: joined by
+// single spaces and put in double quotes, unless already quoted; empty without arguments.
+[[nodiscard]] QString CommandLineText(const QStringList& arguments);
+
+// The main window and the core's platform on it, for as long as the program runs.
+struct Program {
+    Program(Dialogs& dialogs, const QString& commandLine);
+    Form1 form1;
+    QtPlatform platform;
+};
+
+// Start-up: loads the main window (whose Load handler converts a bitmap named on the
+// command line), dresses it in the skin, cuts it to the skin's shape and shows it.
+[[nodiscard]] std::unique_ptr<Program> Main(Dialogs& dialogs, const QString& commandLine);
+
+}  // namespace mMain

@@ -1,0 +1,53 @@
+// Pelmora: turns a 72×28 one-bit bitmap and a short text into a stored picture message.
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+
+#include "Dialogs.h"
+#include "ResourcePaths.h"
+#include "mMain.h"
+
+namespace {
+
+void PrintUsage() {
+    std::puts(
+        "Usage: pelmora [BITMAP]\n"
+        "\n"
+        "Opens the Pelmora window. Given the path of a 72x28 one-bit BMP, first converts it:\n"
+        "inverts the picture, reverses its rows, asks for the message text and writes the\n"
+        "stored-message file into the current folder.\n"
+        "\n"
+        "  --help     show this text\n"
+        "  --version  show the version\n"
+        "\n"
+        "Without a display, use pelmora-cli.");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The arguments as typed, before Qt takes its own options out of them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (arguments == QStringList{QStringLiteral("--help")} ||
+        arguments == QStringList{QStringLiteral("-h")}) {
+        PrintUsage();
+        return 0;
+    }
+    if (arguments == QStringList{QStringLiteral("--version")}) {
+        std::puts("Pelmora " PELMORA_VERSION_TEXT);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pelmora"));
+    QApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION_TEXT));
+    QApplication::setDesktopFileName(QStringLiteral("org.pelmora.Pelmora"));
+    QApplication::setWindowIcon(QIcon(QString::fromUtf8(resources::kIcon)));
+
+    QtDialogs dialogs;
+    const auto program = mMain::Main(dialogs, mMain::CommandLineText(arguments));
+    return QApplication::exec();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The modal boxes the program shows: OK-only message boxes without an icon and the one
+// input box, all titled "Pelmora". The tests put a recording implementation in its place.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // The text may break its lines with CR, LF or CR LF.
+    virtual void MsgBox(QWidget* parent, const QString& prompt) = 0;
+    // Cancel gives an empty text.
+    virtual QString InputBox(QWidget* parent, const QString& prompt) = 0;
+};
+
+class QtDialogs : public Dialogs {
+public:
+    void MsgBox(QWidget* parent, const QString& prompt) override;
+    QString InputBox(QWidget* parent, const QString& prompt) override;
+};
+
+// Shown in every box's title bar.
+inline const char* const kAppTitle = "Pelmora";

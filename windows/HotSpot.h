@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+// An invisible hot spot over one of the phone's keys: Click when the left button is
+// pressed and released over it, MouseMove whenever the pointer moves over it.
+class HotSpot : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HotSpot(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};

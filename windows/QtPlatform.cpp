@@ -1,0 +1,36 @@
+#include "QtPlatform.h"
+
+#include <QDateTime>
+
+#include "Dialogs.h"
+#include "form1/form1.h"
+
+QtPlatform::QtPlatform(Form1& form1) : form1_(form1) {}
+
+void QtPlatform::MsgBox(const std::string& prompt) {
+    form1_.dialogs().MsgBox(&form1_, QString::fromStdString(prompt));
+}
+
+std::string QtPlatform::InputBox(const std::string& prompt) {
+    return form1_.dialogs().InputBox(&form1_, QString::fromStdString(prompt)).toStdString();
+}
+
+std::string QtPlatform::Date() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+}
+
+std::string QtPlatform::Time() {
+    return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
+}
+
+void QtPlatform::PSet(Module1::PictureBox box, int x, int y, std::uint32_t color) {
+    (box == Module1::PictureBox::Pic1 ? form1_.Pic1 : form1_.Pic2)->PSet(x, y, color);
+}
+
+void QtPlatform::SetText1(const std::string& text) {
+    form1_.Text1->setText(QString::fromStdString(text));
+}
+
+std::string QtPlatform::Text1() {
+    return form1_.Text1->text().toStdString();
+}

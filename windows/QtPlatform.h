@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Platform.h"
+
+class Dialogs;
+class Form1;
+
+// The core's outside operations on the main window: its boxes, its previews and its
+// message text box, and the clock.
+class QtPlatform : public Module1::Platform {
+public:
+    explicit QtPlatform(Form1& form1);
+
+    void MsgBox(const std::string& prompt) override;
+    std::string InputBox(const std::string& prompt) override;
+    std::string Date() override;
+    std::string Time() override;
+    void PSet(Module1::PictureBox box, int x, int y, std::uint32_t color) override;
+    void SetText1(const std::string& text) override;
+    std::string Text1() override;
+
+private:
+    Form1& form1_;
+};

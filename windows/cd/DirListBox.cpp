@@ -1,0 +1,56 @@
+#include "DirListBox.h"
+
+#include <QDir>
+#include <QFileIconProvider>
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+
+}  // namespace
+
+DirListBox::DirListBox(QWidget* parent) : QListWidget(parent) {
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { setPath(item->data(kPathRole).toString()); });
+}
+
+void DirListBox::setPath(const QString& path) {
+    const QString native = QDir::toNativeSeparators(QDir(path).absolutePath());
+    if (native == path_) {
+        return;
+    }
+    path_ = native;
+    fill();
+    emit Change();
+}
+
+void DirListBox::fill() {
+    clear();
+    static const QFileIconProvider icons;
+    const QIcon folderIcon = icons.icon(QFileIconProvider::Folder);
+
+    // The chain from the root down to the open folder, each one step further in.
+    QStringList chain;
+    QDir walk(path_);
+    do {
+        chain.prepend(QDir::toNativeSeparators(walk.absolutePath()));
+    } while (walk.cdUp());
+    int depth = 0;
+    for (const QString& folder : chain) {
+        const QString name = QDir(folder).dirName();
+        auto* item = new QListWidgetItem(
+            folderIcon, QString(depth * 2, QLatin1Char(' ')) + (name.isEmpty() ? folder : name));
+        item->setData(kPathRole, folder);
+        addItem(item);
+        ++depth;
+    }
+    setCurrentRow(count() - 1);
+
+    const QDir open(path_);
+    for (const QString& name :
+         open.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto* item = new QListWidgetItem(folderIcon, QString(depth * 2, QLatin1Char(' ')) + name);
+        item->setData(kPathRole, QDir::toNativeSeparators(open.absoluteFilePath(name)));
+        addItem(item);
+    }
+}

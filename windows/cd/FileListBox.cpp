@@ -1,0 +1,32 @@
+#include "FileListBox.h"
+
+#include <QDir>
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
+    connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
+}
+
+void FileListBox::setPath(const QString& path) {
+    path_ = path;
+    fill();
+}
+
+void FileListBox::setPattern(const QString& pattern) {
+    pattern_ = pattern.isEmpty() ? QStringLiteral("*") : pattern;
+    fill();
+}
+
+QString FileListBox::fileName() const {
+    const QListWidgetItem* item = currentItem();
+    return item != nullptr && item->isSelected() ? item->text() : QString();
+}
+
+void FileListBox::fill() {
+    clear();
+    if (path_.isEmpty()) {
+        return;
+    }
+    const QStringList patterns = pattern_.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    addItems(QDir(path_).entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase));
+}

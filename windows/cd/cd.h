@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class DirListBox;
+class DriveListBox;
+class FileListBox;
+
+// The Open File window: drive, folder and file lists, a file-type list and a file-name box.
+// Created by each showing and destroyed when it closes. While it is open the main window
+// takes no input; closing it (Open, a double-click on a file, or its close box) makes the
+// chosen folder the current directory and loads the named file. Cancel closes it without
+// either.
+class cd : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit cd(QWidget& form1);
+    ~cd() override;
+
+    QLabel* Label3;
+    DriveListBox* Drive1;
+    DirListBox* Dir1;
+    FileListBox* File1;
+    QLabel* Label1;
+    QLineEdit* FileName;
+    QPushButton* btnOpen;
+    QLabel* Label2;
+    QComboBox* Combo1;
+    QPushButton* btnCancel;
+
+    [[nodiscard]] const std::vector<std::string>& Patterns() const { return patterns_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Unload();
+    void Combo1_Click(int index);
+    void Drive1_Change();
+    void Dir1_Change();
+    void File1_Click();
+    void File1_DblClick();
+
+    QPointer<QWidget> form1_;
+    std::vector<std::string> patterns_;
+    bool cancelled_ = false;
+    bool unloaded_ = false;
+};
