@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 #include "DirListBox.h"
 #include "DriveListBox.h"
@@ -32,8 +33,14 @@ QPushButton* Button(const char* caption, QWidget* parent) {
 
 }  // namespace
 
-cd::cd(QWidget& form1) : QDialog(&form1, Qt::Window), form1_(&form1) {
+cd::cd(QWidget& form1) : QDialog(nullptr, Qt::Window), form1_(&form1) {
+    // Not a child widget of the main window, which is disabled while this is open, but
+    // kept above it by the window system.
     setAttribute(Qt::WA_DeleteOnClose);
+    winId();
+    if (form1.windowHandle() != nullptr) {
+        windowHandle()->setTransientParent(form1.windowHandle());
+    }
     setWindowTitle(QStringLiteral("Open File"));
     setSizeGripEnabled(true);
     resize(6030 / 15, 3945 / 15);

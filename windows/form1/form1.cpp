@@ -125,7 +125,13 @@ Form1::Form1(Dialogs& dialogs, QString commandLine, QWidget* parent)
     windowHandle()->installEventFilter(this);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    delete openFile_;
+}
+
+cd* Form1::openFileWindow() const {
+    return qobject_cast<cd*>(openFile_.data());
+}
 
 void Form1::Form_Load() {
     pic->move(0, 0);
@@ -173,8 +179,8 @@ void Form1::Form_KeyDown(int keyCode, int shift) {
 
 void Form1::closeEvent(QCloseEvent* event) {
     // An open Open File window goes with the main window; the program then ends.
-    for (cd* dialog : findChildren<cd*>()) {
-        dialog->close();
+    if (openFile_) {
+        openFile_->close();
     }
     event->accept();
 }
@@ -219,11 +225,11 @@ void Form1::Text1_Change() {
 }
 
 void Form1::ShowOpenFile() {
-    if (!findChildren<cd*>().isEmpty()) {
+    if (openFile_) {
         return;  // already open; this window takes no input meanwhile anyway
     }
-    auto* dialog = new cd(*this);
-    dialog->show();
+    openFile_ = new cd(*this);
+    openFile_->show();
 }
 
 void Form1::ShowHelp() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 
 #include "HotSpot.h"
@@ -8,6 +9,7 @@
 #include "PictureBox.h"
 
 class Dialogs;
+class cd;
 
 // The main window: a frameless phone whose skin is the picture box `pic`, with the two
 // previews and the hint line on its screen, the hidden message text box over them, and
@@ -29,6 +31,8 @@ public:
     void Form_KeyDown(int keyCode, int shift);
 
     [[nodiscard]] Dialogs& dialogs() const { return dialogs_; }
+    // The Open File window while it is open, else null.
+    [[nodiscard]] cd* openFileWindow() const;
 
     PictureBox* pic;
     MessageTextBox* Text1;
@@ -63,6 +67,7 @@ private:
 
     Dialogs& dialogs_;
     QString commandLine_;
+    QPointer<QWidget> openFile_;  // the cd window
 };
 
 // The hints, the help text and the window's title, as the program shows them.

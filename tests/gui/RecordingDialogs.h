@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QApplication>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+#include "Dialogs.h"
+
+// Stands in for the modal boxes: records each one, with whether the main window was
+// visible behind it, and answers input boxes from a list (an empty list is Cancel).
+class RecordingDialogs : public Dialogs {
+public:
+    QStringList messages;
+    QStringList prompts;
+    QStringList answers;
+    QList<bool> windowShownAtBox;  // for every box, in order: was any window on screen
+    std::function<void(const QString&)> onMessage;  // runs inside the box, if set
+
+    void MsgBox(QWidget* parent, const QString& prompt) override {
+        (void)parent;
+        record();
+        messages << prompt;
+        if (onMessage) {
+            onMessage(prompt);
+        }
+    }
+    QString InputBox(QWidget* parent, const QString& prompt) override {
+        (void)parent;
+        record();
+        prompts << prompt;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+
+private:
+    void record() {
+        bool shown = false;
+        for (const QWidget* w : QApplication::topLevelWidgets()) {
+            shown = shown || w->isVisible();
+        }
+        windowShownAtBox << shown;
+    }
+};

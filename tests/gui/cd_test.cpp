@@ -1,0 +1,295 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "DirListBox.h"
+#include "DriveListBox.h"
+#include "FileListBox.h"
+#include "FilterText.h"
+#include "GuiFixture.h"
+#include "cd.h"
+
+namespace {
+
+// A folder tree: pics/ with two bitmaps (one in capitals) and a text file, and empty/.
+void MakeTree(const QString& root) {
+    QDir(root).mkpath("pics/sub");
+    QDir(root).mkpath("empty");
+    for (const char* name : {"pics/logo.bmp", "pics/SHOUT.BMP", "pics/notes.txt"}) {
+        QFile f(root + "/" + name);
+        f.open(QIODevice::WriteOnly);
+        f.write(StartedProgram::countingBlock());
+    }
+}
+
+cd* OpenFileWindow(StartedProgram& p) {
+    QTest::keyClick(p.form1().windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    cd* dialog = p.form1().openFileWindow();
+    if (dialog != nullptr && !QTest::qWaitForWindowExposed(dialog)) {
+        qWarning("the Open File window was not exposed");
+    }
+    return dialog;
+}
+
+QListWidgetItem* Item(QListWidget* list, const QString& text) {
+    const auto found = list->findItems(text, Qt::MatchEndsWith);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// Lays the list out and brings the item into view, so a click lands on it.
+QPoint Centre(QListWidget* list, QListWidgetItem* item) {
+    list->doItemsLayout();
+    list->scrollToItem(item);
+    return list->visualItemRect(item).center();
+}
+
+void Click(QListWidget* list, QListWidgetItem* item) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, Centre(list, item));
+}
+
+void DoubleClick(QListWidget* list, QListWidgetItem* item) {
+    // A real double-click: the first click, then the second press arriving as a double-click.
+    const QPoint at = Centre(list, item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+QStringList Texts(QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) {
+        texts << list->item(i)->text().trimmed();
+    }
+    return texts;
+}
+
+}  // namespace
+
+class CdTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filterCount_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QStringList>("descriptions");
+        QTest::addColumn<QStringList>("patterns");  // the first ones, by index
+        QTest::newRow("shipped filter")
+            << QString::fromUtf8(cdfilter::FilterText) << 2 << QStringList{"BitMap files (*.bmp)"}
+            << QStringList{"*.bmp"};
+        QTest::newRow("two pairs")
+            << "A|*.a|B|*.b" << 4 << QStringList{"A", "B"} << QStringList{"*.a", "*.b"};
+        QTest::newRow("odd number of parts stops beyond 100")
+            << "A|*.a|B" << 102 << QStringList{"A", "B"} << QStringList{"*.a", ""};
+        QTest::newRow("no bar") << "abc" << 102 << QStringList{"abc"} << QStringList{""};
+        QTest::newRow("empty filter") << "" << 102 << QStringList{} << QStringList{""};
+        QStringList many;
+        QStringList descriptions;
+        for (int i = 0; i < 60; ++i) {
+            many << QString("d%1").arg(i) << QString("*.%1").arg(i);
+            if (i < 51) {
+                descriptions << QString("d%1").arg(i);
+            }
+        }
+        QTest::newRow("over 100 parts keeps 51 pairs")
+            << many.join('|') << 102 << descriptions << QStringList{"*.0", "*.1"};
+    }
+    void filterCount() {
+        QFETCH(QString, filter);
+        QFETCH(int, n);
+        QFETCH(QStringList, descriptions);
+        QFETCH(QStringList, patterns);
+        const cdfilter::FileTypes types = cdfilter::ReadFilter(filter.toStdString());
+        QCOMPARE(types.n, n);
+        QStringList got;
+        for (const std::string& d : types.descriptions) {
+            got << QString::fromStdString(d);
+        }
+        QCOMPARE(got, descriptions);
+        QCOMPARE(int(types.patterns.size()), n + 1);
+        for (int i = 0; i < patterns.size(); ++i) {
+            QCOMPARE(QString::fromStdString(types.patterns[std::size_t(i)]), patterns[i]);
+        }
+    }
+
+    void opensWithItsControlsAndDisablesTheMainWindow() {
+        StartedProgram p;
+        cd* dialog = OpenFileWindow(p);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Open File"));
+        QCOMPARE(dialog->size(), QSize(402, 263));
+        QCOMPARE(dialog->Label2->text(), QStringLiteral("Fiel Type :"));
+        QCOMPARE(dialog->btnOpen->geometry(), QRect(312, 200, 81, 25));
+        QCOMPARE(dialog->Combo1->currentText(), QStringLiteral("BitMap files (*.bmp)"));
+        QCOMPARE(dialog->Combo1->currentIndex(), -1);
+        QVERIFY(dialog->FileName->text().isEmpty());
+        QCOMPARE(dialog->Dir1->path(), QDir::toNativeSeparators(QDir::currentPath()));
+        QVERIFY(!p.form1().isEnabled());
+        QVERIFY(dialog->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), dialog->Drive1);
+        // While it is open the main window takes no keys.
+        QTest::keyClick(p.form1().windowHandle(), Qt::Key_F4);
+        QVERIFY(p.dialogs.messages.isEmpty());
+        dialog->resize(800, 600);
+        QCOMPARE(dialog->btnOpen->geometry(), QRect(312, 200, 81, 25));
+    }
+
+    void tabOrder() {
+        StartedProgram p;
+        cd* d = OpenFileWindow(p);
+        QList<QWidget*> order;
+        QWidget* w = d->Drive1;
+        for (int i = 0; i < 7; ++i) {
+            order << w;
+            w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus || !d->isAncestorOf(w) ||
+                   (w->parentWidget() != d)) {
+                w = w->nextInFocusChain();
+            }
+        }
+        QCOMPARE(order, (QList<QWidget*>{d->Drive1, d->Dir1, d->File1, d->FileName, d->btnOpen,
+                                         d->btnCancel, d->Combo1}));
+    }
+
+    void listsFollowTheFolderAndNameTheChosenFile() {
+        StartedProgram p;
+        MakeTree(p.folder.path());
+        cd* d = OpenFileWindow(p);
+        QVERIFY(Texts(d->Dir1).contains("pics"));
+        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));
+        const QString pics = QDir::toNativeSeparators(p.folder.filePath("pics"));
+        QCOMPARE(d->Dir1->path(), pics);
+        QCOMPARE(d->FileName->text(), pics);
+        QCOMPARE(Texts(d->File1), (QStringList{"logo.bmp", "SHOUT.BMP"}));
+        QVERIFY(Texts(d->Dir1).contains("sub"));
+
+        Click(d->File1, Item(d->File1, "SHOUT.BMP"));
+        QCOMPARE(d->FileName->text(), pics + QDir::separator() + "SHOUT.BMP");
+
+        d->Combo1->addItem("Everything");
+        // Picking a type sets the pattern of its index; an index with no pattern lists all.
+        QTest::keyClick(d->Combo1, Qt::Key_Down);
+        emit d->Combo1->activated(1);
+        QCOMPARE(Texts(d->File1).size(), 3);
+    }
+
+    void chosenDriveIsLeftInTheFileName() {
+        StartedProgram p;
+        cd* d = OpenFileWindow(p);
+        QVERIFY(d->Drive1->count() >= 1);
+        d->Drive1->setCurrentIndex(0);
+        emit d->Drive1->activated(0);
+        QCOMPARE(d->FileName->text(), d->Drive1->itemText(0));
+        QCOMPARE(d->Dir1->path(),
+                 QDir::toNativeSeparators(QDir(d->Drive1->itemText(0)).absolutePath()));
+    }
+
+    void fileInTheRootFolderGetsADoubledSeparator() {
+        StartedProgram p;
+        cd* d = OpenFileWindow(p);
+        d->Dir1->setPath(QDir::rootPath());
+        d->File1->setPattern("*");
+        if (d->File1->count() == 0) {
+            QSKIP("the root folder holds no file here");
+        }
+        Click(d->File1, d->File1->item(0));
+        QCOMPARE(d->FileName->text(), QDir::toNativeSeparators(QDir::rootPath()) +
+                                          QDir::separator() + d->File1->item(0)->text());
+    }
+
+    void closing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("Open loads and changes folder") << "open" << true;
+        QTest::newRow("double-click loads and changes folder") << "double-click" << true;
+        QTest::newRow("close box loads and changes folder") << "close box" << true;
+        QTest::newRow("Cancel does neither") << "cancel" << false;
+    }
+    void closing() {
+        QFETCH(QString, how);
+        QFETCH(bool, loads);
+        StartedProgram p;
+        MakeTree(p.folder.path());
+        cd* d = OpenFileWindow(p);
+        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));
+        QListWidgetItem* logo = Item(d->File1, "logo.bmp");
+        if (how == "double-click") {
+            DoubleClick(d->File1, logo);
+        } else {
+            Click(d->File1, logo);
+            if (how == "open") {
+                QTest::mouseClick(d->btnOpen, Qt::LeftButton);
+            } else if (how == "cancel") {
+                QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+            } else {
+                d->close();
+            }
+        }
+        QTRY_VERIFY(p.form1().openFileWindow() == nullptr);  // destroyed on close
+        QVERIFY(p.form1().isEnabled());
+        QCOMPARE(QDir::currentPath() == QDir(p.folder.filePath("pics")).canonicalPath(), loads);
+        QCOMPARE(Module1::ImageData.empty(), !loads);
+        QVERIFY(p.dialogs.messages.isEmpty());
+    }
+
+    void enterAndEscPressNoButton() {
+        StartedProgram p;
+        cd* d = OpenFileWindow(p);
+        d->btnOpen->setFocus();
+        QTest::keyClick(d, Qt::Key_Escape);
+        QTest::keyClick(d->FileName, Qt::Key_Return);
+        QVERIFY(p.form1().openFileWindow() != nullptr);
+        d->close();
+    }
+
+    void emptyFileNameKeepsThePicture() {
+        StartedProgram p;
+        QVERIFY(
+            Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
+        const std::string before = Module1::ImageData;
+        const QImage pic2 = p.form1().Pic2->image();
+        cd* d = OpenFileWindow(p);
+        d->close();
+        QCOMPARE(Module1::ImageData, before);
+        QCOMPARE(p.form1().Pic2->image(), pic2);
+    }
+
+    void folderInFileNameIsReportedAndKeepsThePicture() {
+        StartedProgram p;
+        MakeTree(p.folder.path());
+        QVERIFY(
+            Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
+        const std::string before = Module1::ImageData;
+        cd* d = OpenFileWindow(p);
+        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));  // FileName now holds the folder
+        d->close();
+        QCOMPARE(p.dialogs.messages.size(), 1);
+        QVERIFY(p.dialogs.messages[0].contains("it is a folder"));
+        QCOMPARE(Module1::ImageData, before);
+    }
+
+    void unreadableFolderShowsEmpty() {
+        StartedProgram p;
+        cd* d = OpenFileWindow(p);
+        d->Dir1->setPath(p.folder.filePath("gone"));  // removed or never there
+        QCOMPARE(d->File1->count(), 0);
+        QVERIFY(d->isVisible());
+        d->close();
+    }
+
+    void chosenBitmapConvertsIntoItsFolder() {
+        StartedProgram p;
+        MakeTree(p.folder.path());
+        cd* d = OpenFileWindow(p);
+        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));
+        DoubleClick(d->File1, Item(d->File1, "logo.bmp"));
+        QTRY_VERIFY(p.form1().openFileWindow() == nullptr);
+        QTest::keyClick(p.form1().windowHandle(), Qt::Key_F4);
+        const QStringList written = QDir(p.folder.filePath("pics")).entryList({"*-out.smi"});
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(QFileInfo(p.folder.filePath("pics/" + written[0])).size(), 544);
+    }
+};
+
+QTEST_MAIN(CdTest)
+#include "cd_test.moc"

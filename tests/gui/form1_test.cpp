@@ -1,0 +1,274 @@
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+#include "GuiFixture.h"
+#include "cd.h"
+
+namespace {
+
+const QString kSmi = QStringLiteral("-out.smi");
+
+// What a command did, seen from outside.
+enum class Effect { Nothing, Closed, Help, SwapColor, SwapVert, Converted, OpenFile, ToggleText };
+
+struct Seen {
+    std::string image;
+    bool visible;
+    bool textVisible;
+    int messages;
+    int smiFiles;
+    bool openFile;
+};
+
+Seen Look(const StartedProgram& p) {
+    int smi = 0;
+    for (const QString& f : p.files()) {
+        smi += f.endsWith(kSmi) ? 1 : 0;
+    }
+    return {Module1::ImageData,
+            p.form1().isVisible(),
+            p.form1().Text1->isVisible(),
+            int(p.dialogs.messages.size()),
+            smi,
+            p.form1().openFileWindow() != nullptr};
+}
+
+// Checks that exactly the expected effect happened between before and after.
+void Expect(Effect effect, const Seen& before, const Seen& after, const StartedProgram& p) {
+    QCOMPARE(after.visible, effect != Effect::Closed);
+    QCOMPARE(after.textVisible,
+             effect == Effect::ToggleText ? !before.textVisible : before.textVisible);
+    QCOMPARE(after.openFile, effect == Effect::OpenFile);
+    QCOMPARE(after.smiFiles, before.smiFiles + (effect == Effect::Converted ? 1 : 0));
+    const bool boxed = effect == Effect::Help || effect == Effect::Converted;
+    QCOMPARE(after.messages, before.messages + (boxed ? 1 : 0));
+    if (effect == Effect::Help) {
+        QCOMPARE(p.dialogs.messages.last(),
+                 QStringLiteral("F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to "
+                                ".smo\rCtrl+O - Open BMP file\rEsc - Exit Programm"));
+    }
+    if (effect == Effect::SwapColor) {
+        for (std::size_t i = 0; i < 252; ++i) {
+            QCOMPARE(uchar(after.image[i]), uchar(~uchar(before.image[i])));
+        }
+    } else if (effect == Effect::SwapVert) {
+        QCOMPARE(after.image.substr(0, 9), before.image.substr(243, 9));
+    } else {
+        QCOMPARE(after.image, before.image);
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Effect)
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<Effect>("effect");
+        const auto none = Qt::KeyboardModifiers();
+        QTest::newRow("esc closes") << int(Qt::Key_Escape) << none << Effect::Closed;
+        QTest::newRow("shift+esc closes")
+            << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier) << Effect::Closed;
+        QTest::newRow("f1 shows the help") << int(Qt::Key_F1) << none << Effect::Help;
+        QTest::newRow("ctrl+f1 shows the help")
+            << int(Qt::Key_F1) << Qt::KeyboardModifiers(Qt::ControlModifier) << Effect::Help;
+        QTest::newRow("f2 swaps colour") << int(Qt::Key_F2) << none << Effect::SwapColor;
+        QTest::newRow("shift+f2 swaps colour")
+            << int(Qt::Key_F2) << Qt::KeyboardModifiers(Qt::ShiftModifier) << Effect::SwapColor;
+        QTest::newRow("f3 swaps rows") << int(Qt::Key_F3) << none << Effect::SwapVert;
+        QTest::newRow("alt+f3 swaps rows")
+            << int(Qt::Key_F3) << Qt::KeyboardModifiers(Qt::AltModifier) << Effect::SwapVert;
+        QTest::newRow("f4 converts") << int(Qt::Key_F4) << none << Effect::Converted;
+        QTest::newRow("ctrl+o opens a file")
+            << int(Qt::Key_O) << Qt::KeyboardModifiers(Qt::ControlModifier) << Effect::OpenFile;
+        QTest::newRow("ctrl+shift+o does nothing")
+            << int(Qt::Key_O) << (Qt::ControlModifier | Qt::ShiftModifier) << Effect::Nothing;
+        QTest::newRow("ctrl+alt+o does nothing")
+            << int(Qt::Key_O) << (Qt::ControlModifier | Qt::AltModifier) << Effect::Nothing;
+        QTest::newRow("plain o does nothing") << int(Qt::Key_O) << none << Effect::Nothing;
+        QTest::newRow("ctrl+t toggles the text box")
+            << int(Qt::Key_T) << Qt::KeyboardModifiers(Qt::ControlModifier) << Effect::ToggleText;
+        QTest::newRow("shift+ctrl+t does nothing")
+            << int(Qt::Key_T) << (Qt::ControlModifier | Qt::ShiftModifier) << Effect::Nothing;
+        QTest::newRow("f5 does nothing") << int(Qt::Key_F5) << none << Effect::Nothing;
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(Effect, effect);
+        StartedProgram p;
+        QVERIFY(
+            Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
+        const Seen before = Look(p);
+        QTest::keyClick(p.form1().windowHandle(), Qt::Key(key), modifiers);
+        Expect(effect, before, Look(p), p);
+    }
+
+    void hotSpots_data() {
+        QTest::addColumn<QString>("spot");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<Effect>("effect");
+        QTest::newRow("C1 opens a file") << "C1"
+                                         << "Open bmp file" << Effect::OpenFile;
+        QTest::newRow("C2 exits") << "C2"
+                                  << "Exit Program" << Effect::Closed;
+        QTest::newRow("C3 toggles the text box") << "C3"
+                                                 << "Edit SMS Text" << Effect::ToggleText;
+        QTest::newRow("C4 converts") << "C4"
+                                     << "Convert to Smo" << Effect::Converted;
+        QTest::newRow("c5 swaps colour") << "c5"
+                                         << "Swap Color" << Effect::SwapColor;
+        QTest::newRow("C6 swaps rows") << "C6"
+                                       << "Swap Vert" << Effect::SwapVert;
+    }
+    void hotSpots() {
+        QFETCH(QString, spot);
+        QFETCH(QString, hint);
+        QFETCH(Effect, effect);
+        StartedProgram p;
+        Form1& f = p.form1();
+        const QMap<QString, HotSpot*> spots{{"C1", f.C1}, {"C2", f.C2}, {"C3", f.C3},
+                                            {"C4", f.C4}, {"c5", f.c5}, {"C6", f.C6}};
+        QVERIFY(
+            Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
+        HotSpot* s = spots.value(spot);
+        QCOMPARE(f.L1->text(), QStringLiteral("Pelmora"));
+        QTest::mouseMove(s, s->rect().center());
+        QCOMPARE(f.L1->text(), hint);
+        // The hint stays until the pointer crosses the skin itself.
+        QTest::mouseMove(f.Pic1, QPoint(5, 5));
+        QCOMPARE(f.L1->text(), hint);
+        QTest::mouseMove(f.pic, QPoint(100, 20));
+        QCOMPARE(f.L1->text(), QString());
+
+        const Seen before = Look(p);
+        QTest::mouseClick(s, Qt::LeftButton);
+        Expect(effect, before, Look(p), p);
+    }
+
+    void rightButtonOnSkinCloses() {
+        StartedProgram p;
+        QTest::mouseClick(p.form1().pic, Qt::RightButton, {}, QPoint(100, 20));
+        QVERIFY(!p.form1().isVisible());
+    }
+
+    void pressOnControlsNeitherDragsNorCloses() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        f.Text1->show();
+        for (QWidget* w : QList<QWidget*>{f.L1, f.Pic1, f.Pic2, f.Text1, f.C1}) {
+            const QPoint at = f.pos();
+            QTest::mousePress(w, Qt::RightButton, {}, QPoint(2, 2));
+            QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(2, 2));
+            QVERIFY2(f.isVisible(), w->metaObject()->className());
+            QTest::mousePress(w, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseMove(w, QPoint(30, 30));
+            QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(30, 30));
+            QCOMPARE(f.pos(), at);
+        }
+    }
+
+    void escClosesWhileTextBoxHasFocus() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        f.Text1->show();
+        f.Text1->setFocus();
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+    }
+
+    void typingUpdatesTheMessageAtEveryKeystroke() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        QTest::keyClick(f.windowHandle(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(f.Text1->isVisible());
+        QVERIFY(!f.Text1->hasFocus());  // showing it does not take the focus
+        f.Text1->setFocus();
+        QTest::keyClicks(f.Text1, "Hi");
+        QCOMPARE(Module1::SmsText.view().substr(0, 24),
+                 std::string("Hi") + Module1::SignatureSuffix);
+        QTest::keyClick(f.windowHandle(), Qt::Key_T, Qt::ControlModifier);  // hiding keeps it
+        QCOMPARE(Module1::SmsText.view().substr(0, 2), std::string("Hi"));
+    }
+
+    void textBoxHolds99WithLineBreaksCountingTwo_data() {
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("short text") << "hello"
+                                    << "hello";
+        QTest::newRow("109 characters keep 99") << QString(109, 'a') << QString(99, 'a');
+        QTest::newRow("line break is CR LF and counts two")
+            << QString(97, 'a') + "\nb" << QString(97, 'a') + "\r\n";
+        QTest::newRow("break that would end on its first half is dropped")
+            << QString(98, 'a') + "\nb" << QString(98, 'a');
+    }
+    void textBoxHolds99WithLineBreaksCountingTwo() {
+        QFETCH(QString, set);
+        QFETCH(QString, kept);
+        StartedProgram p;
+        p.form1().Text1->setText(set);
+        QCOMPARE(p.form1().Text1->text(), kept);
+    }
+
+    void typingBeyondTheLimitIsRefused() {
+        StartedProgram p;
+        MessageTextBox* t = p.form1().Text1;
+        t->show();
+        t->setText(QString(98, 'x'));
+        t->moveCursor(QTextCursor::End);
+        QTest::keyClicks(t, "yz");
+        QCOMPARE(t->text(), QString(98, 'x') + "y");
+        QTest::keyClick(t, Qt::Key_Return);  // a line break would make 101
+        QCOMPARE(t->text(), QString(98, 'x') + "y");
+    }
+
+    void c3BeforeTypingSetsTheSignatureAndSpaces() {
+        StartedProgram p;
+        QTest::mouseClick(p.form1().C3, Qt::LeftButton);
+        QCOMPARE(Module1::SmsText.view(), Module1::SignatureSuffix + std::string(99, ' '));
+    }
+
+    void convertWithoutPicture() {
+        StartedProgram p;
+        QTest::keyClick(p.form1().windowHandle(), Qt::Key_F4);
+        QCOMPARE(p.dialogs.messages, QStringList{"open bmp to convert"});
+        QVERIFY(p.files().isEmpty());
+    }
+
+    void previewsShowThePictureAndSetPixelsUseButtonText() {
+        StartedProgram p;
+        QByteArray block(336, '\0');
+        block[0] = char(0x80);  // first stored row, first pixel
+        QVERIFY(Module1::LoadBitmap(p.write("a.bmp", block).toStdString()));
+        const QColor dark = p.form1().Pic1->palette().color(QPalette::ButtonText);
+        const QColor clear(255, 128, 64);
+        QCOMPARE(p.form1().Pic1->image().pixelColor(1, 28), dark);
+        QCOMPARE(p.form1().Pic1->image().pixelColor(2, 28), clear);
+        QCOMPARE(p.form1().Pic2->image().pixelColor(1, 1), dark);
+        QCOMPARE(p.form1().Pic2->image().pixelColor(1, 28), clear);
+    }
+
+    void windowIsFramelessAtItsSizeWithSkinShape() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        QVERIFY(f.windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(f.size(), QSize(312, 340));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Pelmora v1.01"));
+        QCOMPARE(f.pic->geometry(), QRect(0, 0, 198, 278));
+        QCOMPARE(f.Text1->geometry(), QRect(40, 88, 116, 89));
+        QCOMPARE(f.c5->geometry(), QRect(88, 248, 25, 25));
+        QVERIFY(f.mask().contains(QPoint(100, 100)));
+        QVERIFY(!f.mask().contains(QPoint(1, 1)));      // cyan corner
+        QVERIFY(!f.mask().contains(QPoint(250, 300)));  // beyond the skin
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

@@ -1,0 +1,129 @@
+#include <QTest>
+
+#include "GuiFixture.h"
+
+namespace {
+
+// A 72×28 Paint-style BMP: black first in the palette, rows bottom-up; column 0 dark in
+// the top row only.
+QByteArray PaintBmp() {
+    QByteArray bmp("BM");
+    auto put32 = [&bmp](quint32 v) {
+        for (int i = 0; i < 4; ++i) {
+            bmp.append(char((v >> (8 * i)) & 0xFF));
+        }
+    };
+    auto put16 = [&bmp](quint16 v) {
+        bmp.append(char(v & 0xFF));
+        bmp.append(char(v >> 8));
+    };
+    put32(62 + 336);
+    put32(0);
+    put32(62);
+    put32(40);
+    put32(72);
+    put32(28);
+    put16(1);
+    put16(1);
+    for (quint32 v : {0U, 336U, 2835U, 2835U, 2U, 0U}) {
+        put32(v);
+    }
+    bmp.append(QByteArray("\0\0\0\0\xFF\xFF\xFF\0", 8));
+    for (int stored = 0; stored < 28; ++stored) {
+        QByteArray row(9, char(0xFF));  // white
+        if (stored == 27) {
+            row[0] = char(0x7F);  // top row: first pixel black
+        }
+        bmp.append(row);
+        bmp.append(QByteArray(3, '\0'));
+    }
+    return bmp;
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void commandLineText_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no arguments") << QStringList{} << QString();
+        QTest::newRow("one path") << QStringList{"logo.bmp"} << "\"logo.bmp\"";
+        QTest::newRow("a path with a blank, quoted by the shell")
+            << QStringList{"my logo.bmp"} << "\"my logo.bmp\"";
+        QTest::newRow("a path in two words") << QStringList{"my", "logo.bmp"} << "\"my logo.bmp\"";
+        QTest::newRow("literal quotes are kept as they are")
+            << QStringList{"\"C:\\pics\\logo.bmp\""} << "\"C:\\pics\\logo.bmp\"";
+        QTest::newRow("a lone quote is wrapped") << QStringList{"\""} << "\"\"\"";
+    }
+    void commandLineText() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, text);
+        QCOMPARE(mMain::CommandLineText(arguments), text);
+    }
+
+    void noArgumentShowsEmptyPreviewsAndWritesNothing() {
+        StartedProgram p;
+        QVERIFY(p.form1().isVisible());
+        QVERIFY(Module1::ImageData.empty());
+        QVERIFY(p.dialogs.messages.isEmpty());
+        QVERIFY(p.files().isEmpty());
+    }
+
+    // The whole conversion from the command line, before the window first appears.
+    void convertsTheBitmapNamedOnTheCommandLine() {
+        QTemporaryDir pictures;
+        const QString path = pictures.filePath("my logo.bmp");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(PaintBmp());
+        }
+        StartedProgram p(mMain::CommandLineText({path}), {"Meet at 8"});
+        Form1& form1 = p.form1();
+
+        QCOMPARE(p.dialogs.prompts,
+                 QStringList{QString::fromUtf8(
+                     "Введите текст смс-ки латинскими буквами (не более 109 символов).")});
+        QCOMPARE(p.dialogs.messages.size(), 1);
+        QVERIFY(p.dialogs.messages[0].startsWith("Converted to < "));
+        QCOMPARE(p.dialogs.windowShownAtBox, (QList<bool>{false, false}));  // before the window
+        QVERIFY(form1.isVisible());
+        QCOMPARE(form1.Text1->text(), QStringLiteral("Meet at 8"));
+        QVERIFY(form1.Text1->isHidden());
+
+        const QDir out(p.folder.path());
+        const QStringList written = out.entryList({"*-out.smi"});
+        QCOMPARE(written.size(), 1);
+        QFile smi(out.filePath(written[0]));
+        QVERIFY(smi.open(QIODevice::ReadOnly));
+        const QByteArray file = smi.readAll();
+        QCOMPARE(file.size(), 544);
+        QCOMPARE(file.mid(57, 9), QByteArray("Meet at 8"));
+        // Inverted and turned: the top row's first pixel is the only dark one.
+        QCOMPARE(uchar(file[233]), uchar(0x80));
+        QCOMPARE(file.mid(234, 123), QByteArray(123, '\0'));
+        // The picture stays loaded, and the previews show it.
+        QCOMPARE(uchar(Module1::ImageData[0]), uchar(0x80));
+        QCOMPARE(form1.Pic2->image().pixelColor(1, 1),
+                 form1.Pic2->palette().color(QPalette::ButtonText));
+    }
+
+    void unreadablePathIsReportedOnceAndTheWindowStillOpens() {
+        StartedProgram p(QStringLiteral("\"/no/such/logo.bmp\""));
+        QCOMPARE(p.dialogs.messages.size(), 1);
+        QVERIFY(p.dialogs.messages[0].contains("/no/such/logo.bmp"));
+        QVERIFY(p.dialogs.prompts.isEmpty());
+        QVERIFY(p.form1().isVisible());
+    }
+
+    void twoCharacterCommandLineLoadsAnEmptyPath() {
+        StartedProgram p(QStringLiteral("\"\""));
+        QCOMPARE(p.dialogs.messages, QStringList{"Cannot load \"\": no file name was given."});
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
