@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+// What the command line asked for. Parse() fills it or says what is wrong.
+struct Arguments {
+    std::string command;  // convert, preview, show; empty with --help/--version alone
+    bool help = false;
+    bool version = false;
+
+    std::optional<std::string> text;
+    std::optional<std::string> textFile;
+    bool autoDecode = false;
+    bool fit = false;
+    bool noInvert = false;
+    bool noFlip = false;
+    bool json = false;
+    std::optional<std::string> output;     // -o
+    std::optional<std::string> outputDir;  // -O
+    std::vector<std::string> inputs;
+};
+
+struct ParseResult {
+    Arguments arguments;
+    std::string error;  // a usage error, naming what is wrong
+};
+
+[[nodiscard]] ParseResult Parse(const std::vector<std::string>& args);
+
+[[nodiscard]] const char* Usage(const std::string& command);
+
+}  // namespace cli

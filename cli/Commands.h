@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Arguments.h"
+
+namespace cli {
+
+// Each returns the process's exit status: 0 done, 1 an input failed, 2 a file could not
+// be read (show only).
+[[nodiscard]] int RunConvert(const Arguments& arguments);
+[[nodiscard]] int RunPreview(const Arguments& arguments);
+[[nodiscard]] int RunShow(const Arguments& arguments);
+
+}  // namespace cli

@@ -1,0 +1,106 @@
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
+
+#include "AtomicFile.h"
+#include "ClockText.h"
+#include "Commands.h"
+#include "FilePath.h"
+#include "Layout.h"
+#include "MessageText.h"
+#include "Picture.h"
+#include "StoredMessage.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+PictureOptions PictureOptionsOf(const Arguments& a) {
+    return {a.autoDecode, a.fit, !a.noInvert, !a.noFlip};
+}
+
+std::string OutputFor(const Arguments& a, const std::string& input) {
+    if (a.output) {
+        return *a.output;
+    }
+    if (a.outputDir) {
+        fs::path name = pelmora::PathFromUtf8(input).filename();
+        name.replace_extension(".smi");
+        return pelmora::Utf8FromPath(pelmora::PathFromUtf8(*a.outputDir) / name);
+    }
+    const std::time_t now = std::time(nullptr);
+    return pelmora::OutputFileName(pelmora::DateText(now), pelmora::TimeText(now));
+}
+
+}  // namespace
+
+int RunConvert(const Arguments& a) {
+    const MessageText text = ReadMessageText(a.text, a.textFile);
+    if (!text.error.empty()) {
+        std::fprintf(stderr, "pelmora-cli: %s.\n", text.error.c_str());
+        return 1;
+    }
+    const std::string smiTemplate = *pelmora::TemplateFromList(pelmora::kTemplateList);
+    const std::string field = pelmora::TextFieldFor(text.latin1);
+    const PictureOptions options = PictureOptionsOf(a);
+    if (a.outputDir) {
+        std::error_code ec;
+        if (!fs::is_directory(pelmora::PathFromUtf8(*a.outputDir), ec)) {
+            std::fprintf(stderr, "pelmora-cli: the output folder \"%s\" does not exist.\n",
+                         a.outputDir->c_str());
+            return 1;
+        }
+    }
+
+    const bool progress = a.inputs.size() > 100 && isatty(fileno(stderr)) != 0;
+    std::map<std::string, std::string> writtenFrom;  // output path -> input, in this run
+    std::string file(pelmora::kFileSize, '\0');
+    int failures = 0;
+    std::size_t done = 0;
+    for (const std::string& input : a.inputs) {
+        const Picture picture = ReadPicture(input, options);
+        std::string error = picture.error;
+        const std::string output = OutputFor(a, input);
+        if (error.empty()) {
+            const auto [at, fresh] = writtenFrom.emplace(output, input);
+            if (!fresh) {
+                error = "\"" + input + "\" would be written to \"" + output +
+                        "\", which was just written from \"" + at->second + "\"; not replaced.";
+            }
+        }
+        if (error.empty()) {
+            pelmora::AssembleStoredMessageInto(file.data(), smiTemplate, field, picture.image);
+            error = pelmora::WriteFileAtomically(output, file);
+        }
+        if (error.empty()) {
+            std::fputs(output.c_str(), stdout);
+            std::fputc('\n', stdout);
+        } else {
+            ++failures;
+            if (progress) {
+                std::fputc('\n', stderr);
+            }
+            std::fprintf(stderr, "pelmora-cli: %s\n", error.c_str());
+        }
+        ++done;
+        if (progress && (done % 100 == 0 || done == a.inputs.size())) {
+            std::fprintf(stderr, "\rconverted %zu of %zu", done, a.inputs.size());
+            if (done == a.inputs.size()) {
+                std::fputc('\n', stderr);
+            }
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace cli

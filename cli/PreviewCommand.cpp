@@ -1,0 +1,23 @@
+#include <cstdio>
+
+#include "Commands.h"
+#include "Picture.h"
+#include "PictureRows.h"
+#include "PreviewText.h"
+
+namespace cli {
+
+int RunPreview(const Arguments& a) {
+    const Picture picture =
+        ReadPicture(a.inputs.front(), {a.autoDecode, a.fit, !a.noInvert, !a.noFlip});
+    if (!picture.error.empty()) {
+        std::fprintf(stderr, "pelmora-cli: %s\n", picture.error.c_str());
+        return 1;
+    }
+    for (const std::string& row : PreviewRows(picture.image)) {
+        std::puts(row.c_str());
+    }
+    return 0;
+}
+
+}  // namespace cli

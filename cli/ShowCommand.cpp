@@ -1,0 +1,144 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "Commands.h"
+#include "FilePath.h"
+#include "Json.h"
+#include "Latin1.h"
+#include "Layout.h"
+#include "PreviewText.h"
+#include "StoredMessageReader.h"
+
+namespace cli {
+namespace {
+
+// Reading stops here: a stored message is 544 bytes; a longer file is reported by length.
+constexpr std::size_t kReadLimit = 4096;
+
+// The text item without its padding, as UTF-8, with control bytes escaped.
+std::string ShownText(const std::string& latin1) {
+    std::size_t end = latin1.size();
+    while (end > 0 && (latin1[end - 1] == ' ' || latin1[end - 1] == '\0')) {
+        --end;
+    }
+    std::string shown;
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(latin1[i]);
+        if (c == '\\') {
+            shown += "\\\\";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            shown += escape;
+        } else {
+            shown += pelmora::Utf8FromLatin1(latin1.substr(i, 1));
+        }
+    }
+    return shown;
+}
+
+void PrintText(const std::string& path, const pelmora::Inspection& m) {
+    if (m.valid()) {
+        std::printf("%s: a stored picture message, layout valid\n", path.c_str());
+    } else {
+        std::printf("%s: %zu problem%s with the layout\n", path.c_str(), m.problems.size(),
+                    m.problems.size() == 1 ? "" : "s");
+    }
+    std::printf("service centre  %s\n", m.serviceCentre.c_str());
+    std::printf("sender          %s\n", m.sender.c_str());
+    std::printf("time stamps     header %s; records %s, %s, %s\n", m.headerTime.c_str(),
+                m.recordTimes[0].c_str(), m.recordTimes[1].c_str(), m.recordTimes[2].c_str());
+    std::printf("concatenation   reference %d, %d parts, numbered %d, %d, %d\n", m.reference,
+                m.parts, m.partNumbers[0], m.partNumbers[1], m.partNumbers[2]);
+    std::printf("text            \"%s\"\n", ShownText(m.text).c_str());
+    std::puts("picture");
+    for (const std::string& row : PreviewRows(m.image)) {
+        std::printf("  %s\n", row.c_str());
+    }
+    for (const pelmora::LayoutProblem& p : m.problems) {
+        std::printf("problem at offset %zu (%s): expected %s, found %s\n", p.offset,
+                    p.field.c_str(), p.expected.c_str(), p.found.c_str());
+    }
+}
+
+void PrintJson(const pelmora::Inspection& m) {
+    std::string out = "{\"valid\":";
+    out += m.valid() ? "true" : "false";
+    out += ",\"length\":" + std::to_string(m.length) + ",\"problems\":[";
+    for (std::size_t i = 0; i < m.problems.size(); ++i) {
+        const pelmora::LayoutProblem& p = m.problems[i];
+        out += (i ? "," : "") + std::string("{\"offset\":") + std::to_string(p.offset) +
+               ",\"field\":" + JsonString(p.field) + ",\"expected\":" + JsonString(p.expected) +
+               ",\"found\":" + JsonString(p.found) + "}";
+    }
+    out += "],\"service_centre\":" + JsonString(m.serviceCentre);
+    out += ",\"sender\":" + JsonString(m.sender);
+    out += ",\"time_stamps\":{\"header\":" + JsonString(m.headerTime) + ",\"records\":[";
+    for (std::size_t i = 0; i < 3; ++i) {
+        out += (i ? "," : "") + JsonString(m.recordTimes[i]);
+    }
+    out += "]},\"concatenation\":{\"reference\":" + std::to_string(m.reference) +
+           ",\"parts\":" + std::to_string(m.parts) + ",\"part_numbers\":[";
+    for (std::size_t i = 0; i < 3; ++i) {
+        out += (i ? "," : "") + std::to_string(m.partNumbers[i]);
+    }
+    // The text as stored, padding trimmed, in plain UTF-8; JSON escapes its control bytes.
+    std::string text = m.text;
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) {
+        text.pop_back();
+    }
+    out += "]},\"text\":" + JsonString(pelmora::Utf8FromLatin1(text)) + ",\"picture\":[";
+    const auto rows = m.image.empty() ? std::vector<std::string>() : PreviewRows(m.image);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out += (i ? "," : "") + JsonString(rows[i]);
+    }
+    out += "]}";
+    std::puts(out.c_str());
+}
+
+}  // namespace
+
+int RunShow(const Arguments& a) {
+    const std::string& path = a.inputs.front();
+    const auto file = pelmora::PathFromUtf8(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        std::fprintf(stderr, "pelmora-cli: cannot read \"%s\": it is a folder.\n", path.c_str());
+        return 2;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "pelmora-cli: cannot read \"%s\": %s.\n", path.c_str(),
+                     std::error_code(errno, std::generic_category()).message().c_str());
+        return 2;
+    }
+    std::string bytes(kReadLimit + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
+        std::fprintf(stderr, "pelmora-cli: cannot read \"%s\".\n", path.c_str());
+        return 2;
+    }
+    pelmora::Inspection m = pelmora::InspectStoredMessage(bytes);
+    if (bytes.size() > kReadLimit) {
+        // Say how long the file really is, not how much was read of it.
+        const auto size = std::filesystem::file_size(file, ec);
+        m.length = ec ? bytes.size() : static_cast<std::size_t>(size);
+        m.problems.front().found = std::to_string(m.length) + " bytes";
+    }
+    if (a.json) {
+        PrintJson(m);
+    } else {
+        PrintText(path, m);
+    }
+    return m.valid() ? 0 : 1;
+}
+
+}  // namespace cli

@@ -1,0 +1,35 @@
+// pelmora-cli: converts pictures to stored-message files without a window, previews them,
+// and checks stored-message files.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Arguments.h"
+#include "Commands.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const cli::ParseResult parsed = cli::Parse(args);
+    const cli::Arguments& a = parsed.arguments;
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "pelmora-cli%s%s: %s.\nTry 'pelmora-cli %s%s--help'.\n",
+                     a.command.empty() ? "" : " ", a.command.c_str(), parsed.error.c_str(),
+                     a.command.c_str(), a.command.empty() ? "" : " ");
+        return 2;
+    }
+    if (a.version) {
+        std::puts("pelmora-cli " PELMORA_VERSION_TEXT);
+        return 0;
+    }
+    if (a.help) {
+        std::fputs(cli::Usage(a.command), stdout);
+        return 0;
+    }
+    if (a.command == "convert") {
+        return cli::RunConvert(a);
+    }
+    if (a.command == "preview") {
+        return cli::RunPreview(a);
+    }
+    return cli::RunShow(a);
+}

@@ -1,0 +1,172 @@
+#include "StoredMessageReader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "Layout.h"
+#include "StoredMessage.h"
+
+namespace pelmora {
+namespace {
+
+std::string Hex(std::string_view bytes) {
+    std::string out;
+    char buffer[4];
+    for (const char b : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%02X", static_cast<unsigned char>(b));
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += buffer;
+    }
+    return out;
+}
+
+unsigned At(std::string_view file, std::size_t offset) {
+    return offset < file.size() ? static_cast<unsigned char>(file[offset]) : 0U;
+}
+
+// A time stamp's seven semi-octet pairs as text; the zone's sign is bit 3 of its octet.
+std::string TimeText(std::string_view stamp) {
+    if (stamp.size() < 7) {
+        return {};
+    }
+    auto pair = [&stamp](std::size_t i) {
+        const unsigned v = static_cast<unsigned char>(stamp[i]);
+        return static_cast<int>((v & 0x0FU) * 10 + (v >> 4U));
+    };
+    const unsigned zone = static_cast<unsigned char>(stamp[6]);
+    const int quarters = static_cast<int>((zone & 0x07U) * 10 + (zone >> 4U));
+    char text[40];
+    std::snprintf(text, sizeof text, "20%02d-%02d-%02d %02d:%02d:%02d %c%02d:%02d", pair(0),
+                  pair(1), pair(2), pair(3), pair(4), pair(5), (zone & 0x08U) != 0 ? '-' : '+',
+                  quarters / 4, (quarters % 4) * 15);
+    return text;
+}
+
+struct Checker {
+    std::string_view file;
+    std::vector<LayoutProblem>& problems;
+
+    // Compares a stretch with the bytes it must hold, byte by byte.
+    void Expect(std::size_t offset, std::string_view expected, const std::string& field) {
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const std::size_t at = offset + i;
+            if (at >= file.size()) {
+                return;  // the length problem says it all
+            }
+            if (file[at] != expected[i]) {
+                problems.push_back(
+                    {at, field, Hex(expected.substr(i, 1)), Hex(file.substr(at, 1))});
+            }
+        }
+    }
+};
+
+}  // namespace
+
+std::string SwappedBcdDigits(std::string_view octets, std::size_t digitCount) {
+    std::string digits;
+    for (std::size_t i = 0; i < digitCount; ++i) {
+        if (i / 2 >= octets.size()) {
+            return {};
+        }
+        const unsigned octet = static_cast<unsigned char>(octets[i / 2]);
+        const unsigned nibble = i % 2 == 0 ? (octet & 0x0FU) : (octet >> 4U);
+        if (nibble > 9) {
+            return {};
+        }
+        digits.push_back(static_cast<char>('0' + nibble));
+    }
+    return digits;
+}
+
+Inspection InspectStoredMessage(std::string_view file) {
+    Inspection result;
+    result.length = file.size();
+    if (file.size() != kFileSize) {
+        result.problems.push_back({0, "file length", std::to_string(kFileSize) + " bytes",
+                                   std::to_string(file.size()) + " bytes"});
+    }
+    static const std::string kLayout = *TemplateFromList(kTemplateList);
+    const std::string_view layout = kLayout;
+    Checker check{file, result.problems};
+
+    check.Expect(0, layout.substr(0, 9), "header");
+    check.Expect(9, layout.substr(9, 7), "header time stamp");
+    result.headerTime = TimeText(file.substr(std::min<std::size_t>(9, file.size()), 7));
+
+    std::optional<std::string> centre;
+    for (std::size_t k = 1; k <= kRecordCount; ++k) {
+        const std::size_t r = RecordOffset(k);
+        const std::string n = "record " + std::to_string(k) + " ";
+        check.Expect(r, layout.substr(r, 1), n + "status");
+        check.Expect(r + 1, layout.substr(r + 1, 2), n + "service-centre length and type");
+        // The number itself is a build setting: check its form and that all records agree.
+        const std::string_view bcd = file.substr(std::min(r + 3, file.size()), 6);
+        std::string digits = SwappedBcdDigits(bcd, 12);
+        if (digits.empty() && bcd.size() == 6 &&
+            (static_cast<unsigned char>(bcd[5]) >> 4U) == 0xF) {
+            digits = SwappedBcdDigits(bcd, 11);
+        }
+        if (bcd.size() == 6 && digits.empty()) {
+            result.problems.push_back({r + 3, n + "service-centre number",
+                                       "11 or 12 swapped-nibble BCD digits", Hex(bcd)});
+        } else if (centre && digits != *centre && bcd.size() == 6) {
+            result.problems.push_back(
+                {r + 3, n + "service-centre number", "+" + *centre, "+" + digits});
+        }
+        if (!centre && !digits.empty()) {
+            centre = digits;
+        }
+        check.Expect(r + kRecordFirstOctet, layout.substr(r + kRecordFirstOctet, 1),
+                     n + "first octet");
+        check.Expect(r + kRecordSender, layout.substr(r + kRecordSender, 5), n + "sender");
+        check.Expect(r + 15, layout.substr(r + 15, 2), n + "protocol and coding");
+        check.Expect(r + kRecordTimeStamp, layout.substr(r + kRecordTimeStamp, 7),
+                     n + "time stamp");
+        result.recordTimes[k - 1] =
+            TimeText(file.substr(std::min(r + kRecordTimeStamp, file.size()), 7));
+        check.Expect(r + kRecordUserDataLength, layout.substr(r + kRecordUserDataLength, 1),
+                     n + "user-data length");
+        check.Expect(r + kRecordUserDataHeader, layout.substr(r + kRecordUserDataHeader, 12),
+                     n + "user-data header");
+        result.partNumbers[k - 1] = r + kRecordUserDataHeader + 11 < file.size()
+                                        ? static_cast<int>(At(file, r + kRecordUserDataHeader + 11))
+                                        : -1;
+        check.Expect(r + kRecordFill, layout.substr(r + kRecordFill, 11), n + "fill");
+    }
+    const std::size_t p1 = RecordOffset(1) + kRecordPayload;
+    check.Expect(p1, layout.substr(p1, 4), "picture message version and text item head");
+    check.Expect(kTextOffset + kTextSize, layout.substr(kTextOffset + kTextSize, 3),
+                 "bitmap item head");
+    const std::size_t p2 = RecordOffset(2) + kRecordPayload;
+    check.Expect(p2, layout.substr(p2, 4), "OTA bitmap header");
+
+    std::stable_sort(
+        result.problems.begin(), result.problems.end(),
+        [](const LayoutProblem& a, const LayoutProblem& b) { return a.offset < b.offset; });
+    if (centre) {
+        result.serviceCentre = "+" + *centre;
+    }
+    const std::size_t sender = RecordOffset(1) + kRecordSender;
+    if (sender + 5 <= file.size()) {
+        result.sender = SwappedBcdDigits(file.substr(sender + 2, 3), At(file, sender));
+    }
+    const std::size_t udh = RecordOffset(1) + kRecordUserDataHeader;
+    if (udh + 12 <= file.size()) {
+        result.reference = static_cast<int>(At(file, udh + 9));
+        result.parts = static_cast<int>(At(file, udh + 10));
+    }
+    if (file.size() >= kTextOffset + kTextSize) {
+        result.text = std::string(file.substr(kTextOffset, kTextSize));
+    }
+    if (file.size() >= kPictureSecondOffset + kPictureSecondSize) {
+        result.image = std::string(file.substr(kPictureFirstOffset, kPictureFirstSize)) +
+                       std::string(file.substr(kPictureSecondOffset, kPictureSecondSize));
+    }
+    return result;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""pelmora-cli end to end: round trips through every picture kind --auto reads, byte
+identity with the window's core, and each error path with its exit status and message.
+
+usage: cli_test.py PELMORA_CLI WRITE_MESSAGE
+"""
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+CLI, WRITE_MESSAGE = sys.argv[1], sys.argv[2]
+results = []
+
+
+def case(name):
+    def wrap(fn):
+        try:
+            fn()
+            results.append((name, None))
+        except AssertionError as e:
+            results.append((name, str(e) or "assertion failed"))
+        except Exception as e:  # a crash in a case is a failure of that case
+            results.append((name, f"{type(e).__name__}: {e}"))
+        return fn
+    return wrap
+
+
+def run(*args, cwd=None):
+    p = subprocess.run([CLI, *args], cwd=cwd, capture_output=True)
+    return p.returncode, p.stdout.decode(), p.stderr.decode()
+
+
+def picture():
+    """A 72x28 picture with marks that show orientation: rows as '#'/'.' strings."""
+    rows = []
+    for y in range(28):
+        rows.append("".join("#" if (x < 20 and y < 6) or (x == 71 - y) or (y == 27 and x > 50)
+                            else "." for x in range(72)))
+    return rows
+
+
+def write_pbm(rows, path):
+    with open(path, "w") as f:
+        f.write("P1\n72 28\n" + "\n".join(" ".join("1" if c == "#" else "0" for c in r)
+                                          for r in rows) + "\n")
+
+
+def magick(src, dst, *opts):
+    subprocess.run(["convert", src, *opts, dst], check=True, capture_output=True)
+
+
+def paint_bmp(rows):
+    """Black first in the palette, rows bottom-up, as Paint writes a monochrome bitmap."""
+    head = b"BM" + struct.pack("<IHHI", 62 + 336, 0, 0, 62)
+    head += struct.pack("<IiiHHIIiiII", 40, 72, 28, 1, 1, 0, 336, 2835, 2835, 2, 0)
+    data = b""
+    for row in reversed(rows):
+        stored = bytearray(12)
+        for x, c in enumerate(row):
+            if c != "#":
+                stored[x // 8] |= 0x80 >> (x % 8)
+        data += bytes(stored)
+    return head + b"\0\0\0\0\xff\xff\xff\0" + data
+
+
+def show(path):
+    code, out, err = run("show", "--json", path)
+    assert code == 0, f"show exit {code}: {err}{out}"
+    return json.loads(out)
+
+
+tmp = tempfile.mkdtemp(prefix="pelmora-cli-test-")
+pbm = os.path.join(tmp, "source.pbm")
+write_pbm(picture(), pbm)
+
+KINDS = {
+    "1-bit BMP, 40-byte header": ("bmp", ["-type", "bilevel", "BMP3:"]),
+    "1-bit BMP, 108/124-byte header": ("bmp", ["-type", "bilevel", "BMP:"]),
+    "4-bit BMP": ("bmp", ["-type", "palette", "-colors", "16", "-depth", "4", "BMP3:"]),
+    "8-bit BMP": ("bmp", ["-type", "palette", "BMP3:"]),
+    "24-bit BMP": ("bmp", ["-type", "truecolor", "BMP3:"]),
+    "32-bit BMP with alpha": ("bmp", ["-type", "truecoloralpha", "BMP:"]),
+    "PNG": ("png", ["PNG:"]),
+    "GIF": ("gif", ["GIF:"]),
+    "JPEG": ("jpg", ["-quality", "95", "JPEG:"]),
+}
+
+for kind, (ext, opts) in KINDS.items():
+    @case(f"round trip --auto: {kind}")
+    def _(kind=kind, ext=ext, opts=opts):
+        src = os.path.join(tmp, f"{kind.split(',')[0].replace(' ', '-')}.{ext}")
+        *flags, prefix = opts
+        magick(pbm, prefix + src, *flags)
+        out = os.path.join(tmp, "rt.smi")
+        code, stdout, err = run("convert", "--auto", "--text", "Grüße\nat 8", "-o", out, src)
+        assert code == 0, f"exit {code}: {err}"
+        assert stdout.strip() == out, stdout
+        m = show(out)
+        assert m["picture"] == picture(), "\n".join(m["picture"])
+        assert m["text"].startswith("Grüße\r\nat 8 /") and len(m["text"]) == 11 + 22, m["text"]
+
+
+@case("round trip of the raw reading: Paint bitmap converts the right way up")
+def _():
+    src = os.path.join(tmp, "paint.bmp")
+    open(src, "wb").write(paint_bmp(picture()))
+    code, stdout, err = run("preview", src)
+    assert code == 0 and stdout.splitlines() == picture(), err + stdout
+
+
+@case("white-first palette is read as it looks with --auto")
+def _():
+    src = os.path.join(tmp, "white-first.bmp")
+    data = bytearray(paint_bmp(picture()))
+    data[54:62] = b"\xff\xff\xff\0\0\0\0\0"  # swap the palette
+    for i in range(62, len(data)):
+        if (i - 62) % 12 < 9:
+            data[i] ^= 0xFF
+    open(src, "wb").write(bytes(data))
+    code, stdout, err = run("preview", "--auto", src)
+    assert code == 0 and stdout.splitlines() == picture(), err + stdout
+
+
+@case("--fit scales a large picture onto 72x28, centred on white")
+def _():
+    src = os.path.join(tmp, "big.png")
+    # Left half black, right half white, 4:3: scaled to 37x28 in the middle.
+    subprocess.run(["convert", "-size", "320x240", "xc:white", "-fill", "black", "-draw",
+                    "rectangle 0,0 159,239", src], check=True)
+    code, stdout, err = run("preview", "--auto", "--fit", src)
+    rows = stdout.splitlines()
+    assert code == 0 and len(rows) == 28, err
+    assert all(r[:17] == "." * 17 and r[-17:] == "." * 17 for r in rows), "\n".join(rows)
+    assert all(r[18:35] == "#" * 17 and r[37:54] == "." * 17 for r in rows), "\n".join(rows)
+
+
+@case("--fit dithers grey to a mix of dark and clear")
+def _():
+    src = os.path.join(tmp, "grey.png")
+    subprocess.run(["convert", "-size", "144x56", "xc:gray50", src], check=True)
+    code, stdout, err = run("preview", "--auto", "--fit", src)
+    dark = stdout.count("#")
+    assert code == 0 and 0.4 * 2016 < dark < 0.6 * 2016, f"{dark} dark pixels"
+
+
+@case("the tool and the window's core write the same bytes")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    src = os.path.join(folder, "logo.bmp")
+    open(src, "wb").write(paint_bmp(picture()))
+    subprocess.run([WRITE_MESSAGE, src, "Same text"], cwd=folder, check=True, capture_output=True)
+    code, _, err = run("convert", "--text", "Same text", "-o", "cli.smi", src, cwd=folder)
+    assert code == 0, err
+    window = open(os.path.join(folder, "24.04.2003-14.33.24-out.smi"), "rb").read()
+    assert open(os.path.join(folder, "cli.smi"), "rb").read() == window
+
+
+@case("no option writes the date-and-time name into the current folder")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    open(os.path.join(folder, "p.bmp"), "wb").write(paint_bmp(picture()))
+    code, stdout, err = run("convert", "p.bmp", cwd=folder)
+    name = stdout.strip()
+    assert code == 0 and name.endswith("-out.smi") and len(name) == len("24.04.2003-14.33.24-out.smi"), stdout + err
+    assert sorted(os.listdir(folder)) == sorted(["p.bmp", name])
+    text = show(os.path.join(folder, name))["text"]
+    assert text.startswith(" /") and len(text) == 22, text  # the signature alone
+
+
+@case("a batch goes on past a failing input and exits 1")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    out = os.path.join(folder, "out")
+    os.mkdir(out)
+    for n in ("a", "c"):
+        open(os.path.join(folder, f"{n}.bmp"), "wb").write(paint_bmp(picture()))
+    open(os.path.join(folder, "b.bmp"), "wb").write(b"short")
+    code, stdout, err = run("convert", "-O", out, "a.bmp", "b.bmp", "c.bmp", cwd=folder)
+    assert code == 1, code
+    assert stdout.splitlines() == [os.path.join(out, "a.smi"), os.path.join(out, "c.smi")], stdout
+    assert '"b.bmp"' in err and "5 bytes long" in err, err
+    assert sorted(os.listdir(out)) == ["a.smi", "c.smi"]
+
+
+ERRORS = [
+    # name, arguments, exit status, words the message must hold
+    ("missing input", ["convert", "-o", "x.smi", "missing.bmp"], 1, ['"missing.bmp"', "No such file"]),
+    ("folder as input", ["convert", "-o", "x.smi", "."], 1, ['"."', "folder"]),
+    ("wrong size without --fit", ["convert", "--auto", "-o", "x.smi", "big.png"], 1, ["320×240", "--fit"]),
+    ("not a picture for --auto", ["preview", "--auto", "short.bmp"], 1, ['"short.bmp"', "not a picture"]),
+    ("text outside ISO-8859-1", ["convert", "--text", "5 €", "-o", "x.smi", "paint.bmp"], 1, ["€", "U+20AC"]),
+    ("text over 99", ["convert", "--text", "x" * 99 + "\n", "-o", "x.smi", "paint.bmp"], 1, ["101", "99"]),
+    ("missing text file", ["convert", "--text-file", "none.txt", "-o", "x.smi", "paint.bmp"], 1, ['"none.txt"']),
+    ("unwritable output", ["convert", "-o", "no/such/dir/x.smi", "paint.bmp"], 1, ['"no/such/dir/x.smi"', "No such file"]),
+    ("missing output folder", ["convert", "-O", "nowhere", "paint.bmp"], 1, ['"nowhere"', "does not exist"]),
+    ("show unreadable", ["show", "missing.smi"], 2, ['"missing.smi"']),
+    ("no command", [], 2, ["convert, preview or show"]),
+    ("unknown command", ["paint"], 2, ["'paint'"]),
+    ("unknown option", ["convert", "--invert", "paint.bmp"], 2, ["'--invert'"]),
+    ("two texts", ["convert", "--text", "a", "--text-file", "t", "paint.bmp"], 2, ["not both"]),
+    ("--fit alone", ["convert", "--fit", "paint.bmp"], 2, ["--auto"]),
+    ("--auto with --no-flip", ["preview", "--auto", "--no-flip", "paint.bmp"], 2, ["--no-flip"]),
+    ("two inputs without -O", ["convert", "paint.bmp", "paint.bmp"], 2, ["-O DIR"]),
+    ("-o with two inputs", ["convert", "-o", "x.smi", "paint.bmp", "big.png"], 2, ["-o"]),
+    ("no input", ["convert"], 2, ["bitmap"]),
+    ("-o without value", ["convert", "paint.bmp", "-o"], 2, ["-o needs a value"]),
+]
+open(os.path.join(tmp, "short.bmp"), "wb").write(b"short")
+
+for name, args, status, words in ERRORS:
+    @case(f"error: {name}")
+    def _(args=args, status=status, words=words):
+        code, stdout, err = run(*args, cwd=tmp)
+        assert code == status, f"exit {code}, expected {status}: {err}"
+        for w in words:
+            assert w in err, f"{w!r} not in {err!r}"
+        assert not os.path.exists(os.path.join(tmp, "x.smi")), "an output was left"
+        leftovers = [f for f in os.listdir(tmp) if f.endswith(".tmp")]
+        assert not leftovers, leftovers
+
+
+@case("show lists every difference of a damaged file and exits 1")
+def _():
+    good = os.path.join(tmp, "good.smi")
+    assert run("convert", "-o", good, os.path.join(tmp, "paint.bmp"))[0] == 0
+    data = bytearray(open(good, "rb").read())
+    data[9] ^= 1              # header time stamp
+    data[16 + 176 + 37] = 7   # OTA bitmap header
+    data[543] = 0             # last fill byte
+    bad = os.path.join(tmp, "bad.smi")
+    open(bad, "wb").write(bytes(data[:544]))
+    code, out, _ = run("show", "--json", bad)
+    m = json.loads(out)
+    assert code == 1 and not m["valid"]
+    assert [p["offset"] for p in m["problems"]] == [9, 229, 543], m["problems"]
+    assert m["problems"][0]["expected"] == "30" and m["problems"][0]["found"] == "31"
+    open(bad, "wb").write(bytes(data[:500]))
+    code, out, _ = run("show", bad)
+    assert code == 1 and "expected 544 bytes, found 500 bytes" in out, out
+
+
+@case("help and version")
+def _():
+    for args in (["--help"], ["convert", "--help"], ["preview", "--help"], ["show", "--help"]):
+        code, out, _ = run(*args)
+        assert code == 0 and "Usage: pelmora-cli" in out, args
+    code, out, _ = run("--version")
+    assert code == 0 and out.startswith("pelmora-cli "), out
+
+
+shutil.rmtree(tmp)
+failed = [(n, e) for n, e in results if e]
+for n, e in results:
+    print(f"{'FAIL' if e else 'ok'}: {n}")
+    if e:
+        print("    " + e.replace("\n", "\n    "))
+print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
+sys.exit(1 if failed else 0)

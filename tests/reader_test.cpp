@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "StoredMessage.h"
+#include "StoredMessageReader.h"
+
+namespace {
+
+std::string Written(const std::string& text, const std::string& image) {
+    return pelmora::AssembleStoredMessage(*pelmora::TemplateFromList(pelmora::kTemplateList),
+                                          pelmora::TextFieldFor(text), image);
+}
+
+std::string Counting() {
+    std::string image;
+    for (int i = 0; i < 252; ++i) {
+        image.push_back(static_cast<char>(i));
+    }
+    return image;
+}
+
+TEST(ReaderTest, WrittenFileReadsBackWithEveryField) {
+    const auto m = pelmora::InspectStoredMessage(Written("caf\xE9\r\n", Counting()));
+    EXPECT_TRUE(m.valid());
+    EXPECT_EQ(m.serviceCentre, std::string("+") + PELMORA_SERVICE_CENTRE);
+    EXPECT_EQ(m.sender, "000555");
+    EXPECT_EQ(m.headerTime, "2003-04-24 14:33:24 +04:00");
+    EXPECT_EQ(m.recordTimes[0], "2003-04-24 14:33:22 +04:00");
+    EXPECT_EQ(m.reference, 0xB4);
+    EXPECT_EQ(m.parts, 3);
+    EXPECT_EQ(m.partNumbers, (std::array<int, 3>{1, 2, 3}));
+    EXPECT_EQ(m.text, pelmora::TextFieldFor("caf\xE9\r\n"));
+    EXPECT_EQ(m.image, Counting());
+}
+
+TEST(ReaderTest, EveryChangedFixedByteIsOneProblem) {
+    const std::string good = Written("", Counting());
+    // Every offset outside the text, the picture and the service-centre digits is fixed.
+    auto variable = [](std::size_t at) {
+        const bool text = at >= 57 && at < 178;
+        const bool picture = (at >= 233 && at < 357) || (at >= 405 && at < 533);
+        bool centre = false;
+        for (const std::size_t r : {16U, 192U, 368U}) {
+            centre = centre || (at >= r + 3 && at < r + 9);
+        }
+        return text || picture || centre;
+    };
+    for (std::size_t at = 0; at < 544; ++at) {
+        std::string bad = good;
+        bad[at] = static_cast<char>(bad[at] ^ 0x10);
+        const auto m = pelmora::InspectStoredMessage(bad);
+        if (variable(at)) {
+            continue;
+        }
+        ASSERT_EQ(m.problems.size(), 1U) << "offset " << at;
+        EXPECT_EQ(m.problems[0].offset, at);
+    }
+}
+
+TEST(ReaderTest, ServiceCentreMustBeDigitsAndAgreeInAllRecords) {
+    std::string file = Written("", Counting());
+    file[192 + 3] = '\x1A';  // a nibble that is no digit
+    file[368 + 4] = '\x00';  // another number
+    const auto m = pelmora::InspectStoredMessage(file);
+    ASSERT_EQ(m.problems.size(), 2U);
+    EXPECT_EQ(m.problems[0].offset, 195U);
+    EXPECT_EQ(m.problems[1].offset, 371U);
+}
+
+TEST(ReaderTest, ShortFileIsReadAsFarAsItGoes) {
+    const auto m = pelmora::InspectStoredMessage(Written("", Counting()).substr(0, 100));
+    ASSERT_FALSE(m.valid());
+    EXPECT_EQ(m.problems[0].field, "file length");
+    EXPECT_TRUE(m.image.empty());
+    EXPECT_TRUE(pelmora::InspectStoredMessage("").problems.size() == 1);
+}
+
+TEST(ReaderTest, SwappedBcdDigits) {
+    EXPECT_EQ(pelmora::SwappedBcdDigits(std::string_view("\x00\x50\x55", 3), 6), "000555");
+    EXPECT_EQ(pelmora::SwappedBcdDigits("\x21\xF3", 3), "123");
+    EXPECT_EQ(pelmora::SwappedBcdDigits("\x2A", 2), "");
+    EXPECT_EQ(pelmora::SwappedBcdDigits("\x21", 4), "");
+}
+
+}  // namespace
