@@ -1,11 +1,11 @@
 #include "AtomicFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
+#include "FileIo.h"
 #include "FilePath.h"
 
 namespace pelmora {
@@ -19,15 +19,6 @@ std::string Failure(const std::string& path, const std::string& reason) {
 
 std::string SystemReason(int error) {
     return std::error_code(error, std::generic_category()).message();
-}
-
-// Creates the file only if no file of that name exists (never follows or reuses one).
-std::FILE* CreateNewFile(const fs::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"wbx");
-#else
-    return std::fopen(path.c_str(), "wbx");
-#endif
 }
 
 fs::path TemporaryPathBeside(const fs::path& target, std::mt19937_64& random) {
@@ -49,28 +40,10 @@ std::string WriteFileAtomically(const std::string& pathUtf8, std::string_view by
     static std::mt19937_64 random{std::random_device{}()};
 
     fs::path temp;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 16 && file == nullptr; ++attempt) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
         temp = TemporaryPathBeside(target, random);
-        errno = 0;
-        file = CreateNewFile(temp);
-        if (file == nullptr && errno != EEXIST) {
-            break;
-        }
-    }
-    if (file == nullptr) {
-        return Failure(pathUtf8, SystemReason(errno != 0 ? errno : EIO));
-    }
-
-    int error = 0;
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
-        std::fflush(file) != 0) {
-        error = errno != 0 ? errno : EIO;
-    }
-    errno = 0;
-    if (std::fclose(file) != 0 && error == 0) {
-        error = errno != 0 ? errno : EIO;
+        error = fileio::WriteNewFile(temp, bytes);
     }
     std::error_code renamed;
     if (error == 0) {
@@ -80,7 +53,9 @@ std::string WriteFileAtomically(const std::string& pathUtf8, std::string_view by
         }
     }
     std::error_code ignored;
-    fs::remove(temp, ignored);
+    if (error != EEXIST) {
+        fs::remove(temp, ignored);  // ours: created by the attempt that failed
+    }
     if (error != 0) {
         return Failure(pathUtf8, SystemReason(error));
     }

@@ -1,9 +1,18 @@
 #include "PictureRows.h"
 
+#include <algorithm>
+
 namespace pelmora {
 
 std::string RowsFromBitmapBlock(std::string_view block) {
-    return WalkBitmapBlock(block, [](int, int, bool) {});
+    // What WalkBitmapBlock keeps, without visiting every pixel: the first 9 bytes of each
+    // 12-byte row. Batches convert thousands of files, so the shortcut is worth its test.
+    std::string kept(kImageSize, '\0');
+    for (std::size_t row = 0; row < kPictureHeight; ++row) {
+        block.substr(std::min(row * kStoredRowBytes, block.size()), kRowBytes)
+            .copy(kept.data() + row * kRowBytes, kRowBytes);
+    }
+    return kept;
 }
 
 std::string Inverted(std::string_view image) {

@@ -1,4 +1,5 @@
 #include "CoreTest.h"
+#include "PictureRows.h"
 
 namespace {
 
@@ -91,6 +92,24 @@ TEST_F(TransformsTest, WithoutPictureEachReportsOnce) {
         EXPECT_EQ(platform.messages, std::vector<std::string>{"Open bmp file first"});
         EXPECT_TRUE(Module1::ImageData.empty());
         EXPECT_EQ(platform.plots2, 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The batch shortcut keeps exactly what the loader's pixel walk keeps.
+TEST(PictureRowsTest, ShortcutKeepsWhatTheWalkKeeps) {
+    std::string block(336, '\0');
+    unsigned seed = 12345;
+    for (int round = 0; round < 50; ++round) {
+        for (char& c : block) {
+            seed = seed * 1103515245U + 12345U;
+            c = static_cast<char>(seed >> 16U);
+        }
+        EXPECT_EQ(pelmora::RowsFromBitmapBlock(block),
+                  pelmora::WalkBitmapBlock(block, [](int, int, bool) {}));
     }
 }
 

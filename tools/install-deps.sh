@@ -3,9 +3,9 @@
 # Usage: tools/install-deps.sh build|test|bench|all
 set -euo pipefail
 
-build=(g++ make cmake pkg-config qt6-base-dev libgl-dev libstb-dev fonts-dejavu-core)
+build=(g++ make cmake pkg-config qt6-base-dev libgl-dev libstb-dev libbenchmark-dev fonts-dejavu-core)
 test=(clang-format googletest libgtest-dev libgmock-dev python3 python3-gammu xvfb xauth xdotool x11-xserver-utils imagemagick)
-bench=(libbenchmark-dev hyperfine)
+bench=(hyperfine python3)
 
 wanted=()
 for group in "$@"; do

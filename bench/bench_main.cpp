@@ -1,0 +1,116 @@
+// Micro-benchmarks of the hot paths: one message encoded in memory, the window's shape
+// from the skin, and --fit on a camera-sized picture.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "Layout.h"
+#include "Picture.h"
+#include "PictureBox.h"
+#include "PictureRows.h"
+#include "ResourcePaths.h"
+#include "StoredMessage.h"
+#include "mConvert.h"
+#include "mMain.h"
+
+namespace {
+
+std::string Block() {
+    std::string block(pelmora::kBitmapBlockSize, '\0');
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = static_cast<char>(i * 31 + 7);
+    }
+    return block;
+}
+
+// Load (keep 9 of 12 bytes), invert, reverse the rows and assemble the 544 bytes.
+void BM_LoadAndConvertInMemory(benchmark::State& state) {
+    const std::string block = Block();
+    const std::string smiTemplate = *pelmora::TemplateFromList(pelmora::kTemplateList);
+    const std::string text = pelmora::TextFieldFor("See you at eight");
+    std::string file(pelmora::kFileSize, '\0');
+    for (auto _ : state) {
+        const std::string image =
+            pelmora::RowsReversed(pelmora::Inverted(pelmora::RowsFromBitmapBlock(block)));
+        pelmora::AssembleStoredMessageInto(file.data(), smiTemplate, text, image);
+        benchmark::DoNotOptimize(file.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_LoadAndConvertInMemory);
+
+// The 544 bytes alone, from a picture and text already at hand.
+void BM_EncodeMessage(benchmark::State& state) {
+    const std::string image = pelmora::RowsFromBitmapBlock(Block());
+    const std::string smiTemplate = *pelmora::TemplateFromList(pelmora::kTemplateList);
+    const std::string text = pelmora::TextFieldFor("See you at eight");
+    std::string file(pelmora::kFileSize, '\0');
+    for (auto _ : state) {
+        pelmora::AssembleStoredMessageInto(file.data(), smiTemplate, text, image);
+        benchmark::DoNotOptimize(file.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EncodeMessage);
+
+void BM_RegionFromPicture(benchmark::State& state) {
+    PictureBox pic;
+    pic.setPicture(QImage(QString::fromUtf8(resources::kSkin)));
+    for (auto _ : state) {
+        mDeclare::HRGN region = mConvert::RegionFromPicture(pic, mMain::TransparentColor);
+        benchmark::DoNotOptimize(region);
+        mDeclare::DeleteObject(region);
+    }
+}
+BENCHMARK(BM_RegionFromPicture)->Unit(benchmark::kMicrosecond);
+
+// A 640×480 24-bit BMP with soft shading, scaled and dithered onto 72×28.
+std::string CameraBmp() {
+    const int w = 640;
+    const int h = 480;
+    const int stride = w * 3;
+    std::string bmp(54 + static_cast<std::size_t>(stride * h), '\0');
+    auto put32 = [&bmp](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            bmp[at + std::size_t(i)] = static_cast<char>((v >> (8 * i)) & 0xFFU);
+        }
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, std::uint32_t(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, h);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const auto v = static_cast<char>((x * 255 / w + y * 255 / h) / 2);
+            const std::size_t at = 54 + std::size_t(y * stride + x * 3);
+            bmp[at] = bmp[at + 1] = bmp[at + 2] = v;
+        }
+    }
+    return bmp;
+}
+
+void BM_FitCameraPicture(benchmark::State& state) {
+    const std::string bmp = CameraBmp();
+    for (auto _ : state) {
+        const cli::Picture picture = cli::DecodePicture(bmp, true, "camera.bmp");
+        benchmark::DoNotOptimize(picture.image.data());
+    }
+}
+BENCHMARK(BM_FitCameraPicture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);  // the picture box is a widget
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

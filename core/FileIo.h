@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// The few file operations the core needs, with one implementation per system
+// (FileIoPosix.cpp, FileIoWindows.cpp): reading a file's tail without blocking on a FIFO,
+// and creating a new file exclusively.
+namespace pelmora::fileio {
+
+enum class TailStatus { Ok, Folder, NotRegular, TooShort, Changed, SystemError };
+
+struct Tail {
+    TailStatus status = TailStatus::SystemError;
+    int error = 0;             // errno for SystemError
+    std::uint64_t length = 0;  // the file's length, when known
+    std::string bytes;         // the last `count` bytes when Ok
+};
+
+// Reads the last count bytes of a regular file, reading nothing else.
+[[nodiscard]] Tail ReadTail(const std::filesystem::path& path, std::size_t count);
+
+// Creates path only if nothing of that name exists, writes bytes and closes it. Returns 0
+// or the errno of the step that failed (EEXIST when the name is taken); a file it created
+// is left for the caller to remove.
+[[nodiscard]] int WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace pelmora::fileio
