@@ -11,7 +11,7 @@ BUILD_DIR := build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: all build configure run test bench lint format clean deps-build deps-test deps-bench
+.PHONY: all build configure run test bench lint format skin clean deps-build deps-test deps-bench
 
 all: build
 
@@ -41,6 +41,9 @@ test: deps-test build
 bench: deps-bench build
 	$(BUILD_DIR)/bin/pelmora-bench
 	bench/processes.sh $(BUILD_DIR)/bin/pelmora-cli
+
+skin: build
+	cmake --build $(BUILD_DIR) --target skin
 
 lint:
 	clang-format --dry-run -Werror $(SOURCES)
