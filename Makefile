@@ -4,6 +4,9 @@
 #   make run      build and start Pelmora
 #   make test     build and run every test
 #   make bench    build and run the benchmarks
+#   make test-asan  the whole suite again under AddressSanitizer and UBSan (build-asan/)
+#   make fuzz     each libFuzzer target for FUZZ_SECONDS (default 60), in build-fuzz/
+#   make memcheck pelmora-cli under valgrind over the test fixtures
 #   make format   reformat the sources; make lint checks them
 
 PRESET ?= $(if $(CI),ci,default)
@@ -11,7 +14,11 @@ BUILD_DIR := build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
-.PHONY: all build configure run test bench lint format skin clean deps-build deps-test deps-bench
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := loader show import
+
+.PHONY: all build configure run test test-asan fuzz memcheck bench lint format skin clean \
+        deps-build deps-test deps-bench deps-fuzz
 
 all: build
 
@@ -21,6 +28,8 @@ deps-test:
 	@tools/install-deps.sh test
 deps-bench:
 	@tools/install-deps.sh bench
+deps-fuzz:
+	@tools/install-deps.sh fuzz
 
 configure:
 	@cmake --preset $(PRESET) > $(BUILD_DIR).configure.log 2>&1 || { cat $(BUILD_DIR).configure.log; exit 1; }
@@ -38,6 +47,32 @@ run: build
 test: deps-test build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# Sanitizer reports abort the test that caused them, so any report fails the run.
+test-asan: deps-test
+	@cmake --preset asan > build-asan.configure.log 2>&1 || { cat build-asan.configure.log; exit 1; }
+	cmake --build build-asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+fuzz: deps-fuzz
+	@cmake --preset fuzz > build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log; exit 1; }
+	cmake --build build-fuzz -j $(JOBS)
+	@for t in $(FUZZ_TARGETS); do \
+	    mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t; \
+	    echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	    build-fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=16384 \
+	        -rss_limit_mb=2048 -print_final_stats=1 \
+	        -artifact_prefix=$(CURDIR)/build-fuzz/findings/$$t/ \
+	        $(CURDIR)/build-fuzz/corpus/$$t $(CURDIR)/tests/fuzz/corpus/$$t \
+	        2> build-fuzz/fuzz_$$t.log || { tail -40 build-fuzz/fuzz_$$t.log; exit 1; }; \
+	    grep -E 'stat::number_of_executed_units|stat::new_units_added' build-fuzz/fuzz_$$t.log; \
+	done
+
+memcheck: deps-test build
+	tests/memcheck.sh $(BUILD_DIR)/bin/pelmora-cli
+
 bench: deps-bench build
 	$(BUILD_DIR)/bin/pelmora-bench
 	bench/processes.sh $(BUILD_DIR)/bin/pelmora-cli
@@ -52,4 +87,4 @@ format:
 	clang-format -i $(SOURCES)
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan $(BUILD_DIR).configure.log
+	rm -rf $(BUILD_DIR) build-asan build-fuzz *.configure.log

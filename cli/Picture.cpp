@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,7 @@ using pelmora::kPictureWidth;
 
 // Larger files are not pictures anyone means to send as 72×28.
 constexpr std::streamoff kMaxImageFile = 64 << 20;
+constexpr std::int64_t kMaxPixels = 40'000'000;
 
 Picture Failure(const std::string& name, const std::string& reason) {
     return {{}, "Cannot read \"" + name + "\": " + reason + "."};
@@ -114,6 +117,16 @@ Picture DecodePicture(std::string_view bytes, bool fit, const std::string& name)
     int channels = 0;
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         return Failure(name, "the file is too large to be a picture");
+    }
+    // Checked before decoding, so a header that claims a huge picture costs no memory.
+    if (stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                              static_cast<int>(bytes.size()), &w, &h, &channels) == 0) {
+        return Failure(name, std::string("it is not a picture this tool can read (") +
+                                 stbi_failure_reason() + ")");
+    }
+    if (std::int64_t{w} * h > kMaxPixels) {
+        return Failure(name, "the picture is " + std::to_string(w) + "×" + std::to_string(h) +
+                                 " pixels, more than this tool reads");
     }
     const std::unique_ptr<unsigned char, void (*)(void*)> pixels(
         stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),

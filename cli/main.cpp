@@ -6,8 +6,10 @@
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "FileIo.h"
 
 int main(int argc, char** argv) {
+    pelmora::fileio::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const cli::ParseResult parsed = cli::Parse(args);
     const cli::Arguments& a = parsed.arguments;

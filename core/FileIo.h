@@ -27,4 +27,12 @@ struct Tail {
 // is left for the caller to remove.
 [[nodiscard]] int WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
 
+// A write past the process's file-size limit then fails with EFBIG instead of killing the
+// process with SIGXFSZ; the programs call this once at start.
+void IgnoreFileSizeSignal();
+
+// Fault injection for tests: runs between reading a file's length and reading its tail.
+using AfterLengthHook = void (*)(const std::filesystem::path& path);
+void SetAfterLengthHook(AfterLengthHook hook);
+
 }  // namespace pelmora::fileio

@@ -3,10 +3,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "FileIo.h"
 
 namespace pelmora::fileio {
+namespace {
+AfterLengthHook afterLength = nullptr;
+}
+
+void IgnoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void SetAfterLengthHook(AfterLengthHook hook) {
+    afterLength = hook;
+}
 
 Tail ReadTail(const std::filesystem::path& path, std::size_t count) {
     Tail tail;
@@ -27,6 +39,9 @@ Tail ReadTail(const std::filesystem::path& path, std::size_t count) {
     } else if (tail.length = static_cast<std::uint64_t>(info.st_size); tail.length < count) {
         tail.status = TailStatus::TooShort;
     } else {
+        if (afterLength != nullptr) {
+            afterLength(path);
+        }
         tail.bytes.resize(count);
         const off_t from = info.st_size - static_cast<off_t>(count);
         std::size_t got = 0;

@@ -5,6 +5,15 @@
 #include "FileIo.h"
 
 namespace pelmora::fileio {
+namespace {
+AfterLengthHook afterLength = nullptr;
+}
+
+void IgnoreFileSizeSignal() {}  // no such signal here
+
+void SetAfterLengthHook(AfterLengthHook hook) {
+    afterLength = hook;
+}
 
 Tail ReadTail(const std::filesystem::path& path, std::size_t count) {
     Tail tail;
@@ -34,6 +43,9 @@ Tail ReadTail(const std::filesystem::path& path, std::size_t count) {
     if (length < static_cast<std::streamoff>(count)) {
         tail.status = TailStatus::TooShort;
         return tail;
+    }
+    if (afterLength != nullptr) {
+        afterLength(path);
     }
     tail.bytes.resize(count);
     in.seekg(length - static_cast<std::streamoff>(count), std::ios::beg);

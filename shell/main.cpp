@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Dialogs.h"
+#include "FileIo.h"
 #include "ResourcePaths.h"
 #include "mMain.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    pelmora::fileio::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
     QApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION_TEXT));

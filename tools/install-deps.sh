@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a make target needs, and only those that are missing.
-# Usage: tools/install-deps.sh build|test|bench|all
+# Usage: tools/install-deps.sh build|test|bench|fuzz|all
 set -euo pipefail
 
 build=(g++ make cmake pkg-config qt6-base-dev libgl-dev libstb-dev libbenchmark-dev fonts-dejavu-core)
-test=(clang-format googletest libgtest-dev libgmock-dev python3 python3-gammu xvfb xauth xdotool x11-xserver-utils imagemagick)
+test=(clang-format googletest libgtest-dev libgmock-dev python3 python3-gammu xvfb xauth xdotool x11-xserver-utils imagemagick valgrind util-linux)
 bench=(hyperfine python3)
+fuzz=(clang libclang-rt-14-dev libstb-dev)
 
 wanted=()
 for group in "$@"; do
@@ -13,8 +14,9 @@ for group in "$@"; do
         build) wanted+=("${build[@]}") ;;
         test) wanted+=("${build[@]}" "${test[@]}") ;;
         bench) wanted+=("${build[@]}" "${bench[@]}") ;;
-        all) wanted+=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
-        *) echo "install-deps: unknown group '$group' (build, test, bench, all)" >&2; exit 2 ;;
+        fuzz) wanted+=("${fuzz[@]}") ;;
+        all) wanted+=("${build[@]}" "${test[@]}" "${bench[@]}" "${fuzz[@]}") ;;
+        *) echo "install-deps: unknown group '$group' (build, test, bench, fuzz, all)" >&2; exit 2 ;;
     esac
 done
 

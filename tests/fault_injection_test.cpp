@@ -1,0 +1,119 @@
+// Faults around the two files the core touches: each is reported with the file's name and
+// the reason, leaves no temporary or partial file, shows no "Converted to" report, and keeps
+// the picture in memory.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CoreTest.h"
+#include "FileIo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kOutput = "24.04.2003-14.33.24-out.smi";
+
+class OutputFaultTest : public fixture::CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        ASSERT_TRUE(Module1::LoadBitmap(Bmp("p.bmp", std::string(336, '\x3C')).string()));
+        picture = Module1::ImageData;
+    }
+    // The one message must name the output and the reason; nothing else may be shown.
+    void ExpectReported(const std::string& reason) {
+        ASSERT_EQ(platform.messages.size(), 1U);
+        const std::string& message = platform.messages[0];
+        EXPECT_EQ(message.rfind(std::string("Could not write \"") + kOutput + "\": ", 0), 0U)
+            << message;
+        EXPECT_NE(message.find(reason), std::string::npos) << message;
+        EXPECT_EQ(Module1::ImageData, picture);
+    }
+    std::string picture;
+};
+
+TEST_F(OutputFaultTest, OutputFolderRemovedWhileRunning) {
+    const fs::path gone = dir.path() / "gone";
+    fs::create_directory(gone);
+    fixture::ScopedCurrentDir inside(gone);
+    fs::remove(gone);
+    Module1::ConvertToSmo();
+    ExpectReported("No such file or directory");
+}
+
+TEST_F(OutputFaultTest, FolderTheUserCannotWriteTo) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root writes anywhere; CTest runs this again as an unprivileged user";
+    }
+    const fs::path locked = dir.path() / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    fixture::ScopedCurrentDir inside(locked);
+    Module1::ConvertToSmo();
+    fs::permissions(locked, fs::perms::owner_all);
+    ExpectReported("Permission denied");
+    EXPECT_TRUE(fs::is_empty(locked));
+}
+
+// A write that fails part-way: the file-size limit stops it after 100 bytes. The limit is
+// set in a child process, so the rest of the suite keeps writing freely.
+TEST_F(OutputFaultTest, WriteThatFailsPartWay) {
+    const auto convertUnderLimit = [this] {
+        pelmora::fileio::IgnoreFileSizeSignal();
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        Module1::ConvertToSmo();
+        const bool reported = platform.messages.size() == 1 &&
+                              platform.messages[0].find("File too large") != std::string::npos;
+        const bool clean = dir.Names() == std::vector<std::string>{"p.bmp"};
+        return reported && clean && Module1::ImageData == picture;
+    };
+    EXPECT_EXIT(std::exit(convertUnderLimit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
+class InputFaultTest : public fixture::CoreTest {};
+
+TEST_F(InputFaultTest, FifoIsRefusedWithoutWaitingForAWriter) {
+    const fs::path fifo = dir.path() / "pipe.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(Module1::LoadBitmap(fifo.string()));
+    ASSERT_EQ(platform.messages.size(), 1U);
+    EXPECT_NE(platform.messages[0].find("it is not a regular file"), std::string::npos);
+}
+
+TEST_F(InputFaultTest, SparseEightGibFileLoadsItsTail) {
+    const fs::path huge = dir.path() / "huge.bmp";
+    fixture::WriteFile(huge, "");
+    std::error_code ec;
+    fs::resize_file(huge, std::uintmax_t{8} << 30U, ec);
+    if (ec) {
+        GTEST_SKIP() << "this file system holds no 8 GiB sparse file: " << ec.message();
+    }
+    {
+        std::fstream f(huge, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-336, std::ios::end);
+        f.write("\x42", 1);
+    }
+    ASSERT_TRUE(Module1::LoadBitmap(huge.string()));
+    EXPECT_EQ(Module1::ImageData[0], '\x42');
+}
+
+TEST_F(InputFaultTest, FileThatShrinksBetweenOpeningAndReading) {
+    ASSERT_TRUE(Module1::LoadBitmap(Bmp("good.bmp", std::string(336, '\x01')).string()));
+    const std::string before = Module1::ImageData;
+    const fs::path shrinking = Bmp("shrinking.bmp", std::string(400, '\x02'));
+    pelmora::fileio::SetAfterLengthHook([](const fs::path& path) { fs::resize_file(path, 100); });
+    const bool loaded = Module1::LoadBitmap(shrinking.string());
+    pelmora::fileio::SetAfterLengthHook(nullptr);
+    EXPECT_FALSE(loaded);
+    ASSERT_EQ(platform.messages.size(), 1U);
+    EXPECT_NE(platform.messages[0].find("the file changed while it was being read"),
+              std::string::npos);
+    EXPECT_EQ(Module1::ImageData, before);
+}
+
+}  // namespace

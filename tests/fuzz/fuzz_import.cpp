@@ -1,0 +1,20 @@
+// The --auto and --auto --fit picture import, on any bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "Picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    const bool fit = (data[0] & 1U) != 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const cli::Picture picture = cli::DecodePicture(bytes, fit, "fuzz");
+    if (picture.error.empty() == picture.image.empty() ||
+        (!picture.image.empty() && picture.image.size() != 252)) {
+        __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs a test program as the unprivileged user nobody when the suite runs as root, and
+# fails if the test was skipped there. usage: run_unprivileged.sh SETPRIV PROGRAM ARGS...
+set -euo pipefail
+setpriv=$1
+shift
+if [ "$(id -u)" -ne 0 ]; then
+    exec "$@"
+fi
+# nobody must be able to reach the program; a copy in a fresh folder is.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$1" "$work/"
+chmod 755 "$work"
+program="$work/$(basename "$1")"
+shift
+out=$("$setpriv" --reuid=nobody --regid=nogroup --clear-groups env TMPDIR=/tmp "$program" "$@" 2>&1) || {
+    echo "$out"
+    exit 1
+}
+echo "$out"
+if echo "$out" | grep -q "SKIPPED"; then
+    echo "the test was skipped as nobody too" >&2
+    exit 1
+fi
