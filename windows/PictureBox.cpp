@@ -70,18 +70,6 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     painter.drawImage(QPoint(0, 0), image_);
 }
 
-void PictureBox::resizeEvent(QResizeEvent* event) {
-    // A box that grows keeps what was drawn, with the background around it.
-    if (image_.size() != size() && image_.format() == QImage::Format_RGB32 &&
-        event->size().width() > image_.width()) {
-        QImage grown(size(), QImage::Format_RGB32);
-        grown.fill(Resolve(backColor_));
-        QPainter(&grown).drawImage(0, 0, image_);
-        image_ = grown;
-    }
-    QWidget::resizeEvent(event);
-}
-
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved();
     event->accept();

@@ -12,7 +12,8 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // Clears the persistent image to the background colour at the widget's size.
+    // Clears the persistent image to the background colour at the widget's size (set the
+    // size first).
     void setBackColor(std::uint32_t color);
     // Shows the picture; with autoSize the box takes the picture's size.
     void setPicture(const QImage& picture, bool autoSize = true);
@@ -33,7 +34,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
