@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
     // Without a display Qt would abort with a toolkit message; say what to use instead.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fputs("pelmora: no display to open the window on; pelmora-cli converts without one "
-                   "(pelmora-cli --help).\n",
-                   stderr);
+        std::fputs(
+            "pelmora: no display to open the window on; pelmora-cli converts without one "
+            "(pelmora-cli --help).\n",
+            stderr);
         return 1;
     }
 #endif

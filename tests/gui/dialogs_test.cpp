@@ -1,0 +1,101 @@
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "Dialogs.h"
+#include "GuiFixture.h"
+
+namespace {
+
+// Runs check on the modal box once it is up, then lets close end it.
+void WhenModal(std::function<void(QWidget*)> check) {
+    QTimer::singleShot(0, [check] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr) {
+            QTimer::singleShot(10, [check] { WhenModal(check); });
+            return;
+        }
+        check(box);
+    });
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void messageBoxHasNoIconOnlyOkAndShowsHelpAsSixLines() {
+        QtDialogs dialogs;
+        QString text;
+        QString title;
+        int icon = -1;
+        int buttons = 0;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box != nullptr);
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            buttons = int(box->buttons().size());
+            box->button(QMessageBox::Ok)->click();
+        });
+        dialogs.MsgBox(nullptr, QString::fromUtf8(form1text::Help));
+        QCOMPARE(title, QStringLiteral("Pelmora"));
+        QCOMPARE(icon, int(QMessageBox::NoIcon));
+        QCOMPARE(buttons, 1);
+        QCOMPARE(text.split('\n').size(), 6);
+        QCOMPARE(text.split('\n').last(), QStringLiteral("Esc - Exit Programm"));
+    }
+
+    void inputBox_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("OK gives the text") << true << "See you";
+        QTest::newRow("Cancel gives an empty text") << false << "";
+    }
+    void inputBox() {
+        QFETCH(bool, ok);
+        QFETCH(QString, answer);
+        QtDialogs dialogs;
+        QString title;
+        QString label;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QInputDialog*>(w);
+            QVERIFY(box != nullptr);
+            title = box->windowTitle();
+            label = box->labelText();
+            box->setTextValue("See you");
+            ok ? box->accept() : box->reject();
+        });
+        const QString prompt = QString::fromUtf8(Module1::TextPrompt);
+        QCOMPARE(dialogs.InputBox(nullptr, prompt), answer);
+        QCOMPARE(title, QStringLiteral("Pelmora"));
+        QCOMPARE(label, prompt);
+    }
+
+    // Where the window system does not move windows, the window follows the mouse.
+    void leftButtonOnSkinDragsTheWindow() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        const QPoint start = f.pos();
+        QCursor::setPos(f.pic->mapToGlobal(QPoint(100, 20)));  // where a real pointer would be
+        QTest::mousePress(f.pic, Qt::LeftButton, {}, QPoint(100, 20));
+        QTest::mouseMove(f.pic, QPoint(130, 60));
+        QTest::mouseRelease(f.pic, Qt::LeftButton, {}, QPoint(130, 60));
+        QCOMPARE(f.pos(), start + QPoint(30, 40));
+        // After the release, moving the mouse no longer moves it.
+        QTest::mouseMove(f.pic, QPoint(10, 10));
+        QCOMPARE(f.pos(), start + QPoint(30, 40));
+    }
+};
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"
