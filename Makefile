@@ -17,7 +17,7 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := loader show import
 
-.PHONY: all build configure run test test-asan fuzz memcheck bench lint format skin clean \
+.PHONY: all build configure run test test-asan fuzz memcheck bench lint tidy format skin clean \
         deps-build deps-test deps-bench deps-fuzz
 
 all: build
@@ -79,6 +79,9 @@ bench: deps-bench build
 
 skin: build
 	cmake --build $(BUILD_DIR) --target skin
+
+tidy: build
+	clang-tidy -p $(BUILD_DIR) --quiet $(filter %.cpp,$(SOURCES))
 
 lint:
 	clang-format --dry-run -Werror $(SOURCES)
