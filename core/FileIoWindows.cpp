@@ -1,5 +1,9 @@
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fstream>
 
 #include "FileIo.h"
