@@ -13,12 +13,10 @@ trap 'kill $XVFB_PID 2>/dev/null; kill $(jobs -p) 2>/dev/null; cleanup_work' EXI
 
 (cd "$work" && exec "$pelmora") >"$work/pelmora.log" 2>&1 &
 window=$(xdotool search --sync --onlyvisible --name '^Pelmora v1\.01$' | head -n 1)
-sleep 0.5  # let it paint
 eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root -depth 8 "$work/screen.ppm"
 convert "$skin" -depth 8 "$work/skin.ppm"
 
-/usr/bin/python3 - "$work/screen.ppm" "$work/skin.ppm" "$X" "$Y" <<'PY'
+cat > "$work/compare.py" <<'PY'
 import sys
 
 def ppm(path):
@@ -58,3 +56,16 @@ for p in problems[:20]:
 print(f"{'ok' if not problems else 'FAIL'}: {len(problems)} pixels differ")
 sys.exit(1 if problems else 0)
 PY
+
+# The window may still be painting when it first maps: look again a few times.
+for _ in 1 2 3 4 5 6; do
+    sleep 0.5
+    import -window root -depth 8 "$work/screen.ppm"
+    if /usr/bin/python3 "$work/compare.py" "$work/screen.ppm" "$work/skin.ppm" "$X" "$Y" \
+        > "$work/result.txt"; then
+        cat "$work/result.txt"
+        exit 0
+    fi
+done
+cat "$work/result.txt"
+exit 1
