@@ -132,6 +132,10 @@ ParseResult Parse(const std::vector<std::string>& args) {
     return result;
 }
 
+PictureOptions PictureOptionsOf(const Arguments& a) {
+    return {a.autoDecode, a.fit, !a.noInvert, !a.noFlip};
+}
+
 const char* Usage(const std::string& command) {
     if (command == "convert") {
         return "Usage: pelmora-cli convert [--text TEXT | --text-file FILE]\n"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Picture.h"
+
 namespace cli {
 
 // What the command line asked for. Parse() fills it or says what is wrong.
@@ -32,5 +34,8 @@ struct ParseResult {
 [[nodiscard]] ParseResult Parse(const std::vector<std::string>& args);
 
 [[nodiscard]] const char* Usage(const std::string& command);
+
+// How convert and preview read a picture for these options.
+[[nodiscard]] PictureOptions PictureOptionsOf(const Arguments& arguments);
 
 }  // namespace cli

@@ -25,10 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-PictureOptions PictureOptionsOf(const Arguments& a) {
-    return {a.autoDecode, a.fit, !a.noInvert, !a.noFlip};
-}
-
 std::string OutputFor(const Arguments& a, const std::string& input) {
     if (a.output) {
         return *a.output;

@@ -8,8 +8,7 @@
 namespace cli {
 
 int RunPreview(const Arguments& a) {
-    const Picture picture =
-        ReadPicture(a.inputs.front(), {a.autoDecode, a.fit, !a.noInvert, !a.noFlip});
+    const Picture picture = ReadPicture(a.inputs.front(), PictureOptionsOf(a));
     if (!picture.error.empty()) {
         std::fprintf(stderr, "pelmora-cli: %s\n", picture.error.c_str());
         return 1;

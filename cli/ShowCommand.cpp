@@ -16,14 +16,19 @@ namespace {
 // Reading stops here: a stored message is 544 bytes; a longer file is reported by length.
 constexpr std::size_t kReadLimit = 4096;
 
-// The text item without its padding, as UTF-8, with control bytes escaped.
-std::string ShownText(const std::string& latin1) {
-    std::size_t end = latin1.size();
-    while (end > 0 && (latin1[end - 1] == ' ' || latin1[end - 1] == '\0')) {
-        --end;
+// The text item without the spaces or zero bytes that pad it to 121.
+std::string WithoutPadding(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) {
+        text.pop_back();
     }
+    return text;
+}
+
+// The text item without its padding, as UTF-8, with control bytes escaped.
+std::string ShownText(const std::string& item) {
+    const std::string latin1 = WithoutPadding(item);
     std::string shown;
-    for (std::size_t i = 0; i < end; ++i) {
+    for (std::size_t i = 0; i < latin1.size(); ++i) {
         const auto c = static_cast<unsigned char>(latin1[i]);
         if (c == '\\') {
             shown += "\\\\";
@@ -90,11 +95,8 @@ void PrintJson(const pelmora::Inspection& m) {
         out += (i ? "," : "") + std::to_string(m.partNumbers[i]);
     }
     // The text as stored, padding trimmed, in plain UTF-8; JSON escapes its control bytes.
-    std::string text = m.text;
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) {
-        text.pop_back();
-    }
-    out += "]},\"text\":" + JsonString(pelmora::Utf8FromLatin1(text)) + ",\"picture\":[";
+    out += "]},\"text\":" + JsonString(pelmora::Utf8FromLatin1(WithoutPadding(m.text))) +
+           ",\"picture\":[";
     const auto rows = m.image.empty() ? std::vector<std::string>() : PreviewRows(m.image);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         out += (i ? "," : "") + JsonString(rows[i]);

@@ -33,8 +33,7 @@ inline constexpr std::size_t kRecordTimeStamp = 17;  // 7 bytes
 inline constexpr std::size_t kRecordUserDataLength = 24;
 inline constexpr std::size_t kRecordUserDataHeader = 25;  // 12 bytes
 inline constexpr std::size_t kRecordPayload = 37;         // 128 bytes
-inline constexpr std::size_t kRecordPayloadSize = 128;
-inline constexpr std::size_t kRecordFill = 165;  // 11 bytes of FF
+inline constexpr std::size_t kRecordFill = 165;           // 11 bytes of FF
 
 [[nodiscard]] constexpr std::size_t RecordOffset(std::size_t k) {  // k = 1, 2, 3
     return kHeaderSize + kRecordSize * (k - 1);

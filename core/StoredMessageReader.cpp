@@ -102,20 +102,21 @@ Inspection InspectStoredMessage(std::string_view file) {
         const std::size_t r = RecordOffset(k);
         const std::string n = "record " + std::to_string(k) + " ";
         check.Expect(r, layout.substr(r, 1), n + "status");
-        check.Expect(r + 1, layout.substr(r + 1, 2), n + "service-centre length and type");
+        const std::size_t address = r + kRecordServiceCentre;
+        check.Expect(address, layout.substr(address, 2), n + "service-centre length and type");
         // The number itself is a build setting: check its form and that all records agree.
-        const std::string_view bcd = file.substr(std::min(r + 3, file.size()), 6);
+        const std::string_view bcd = file.substr(std::min(address + 2, file.size()), 6);
         std::string digits = SwappedBcdDigits(bcd, 12);
         if (digits.empty() && bcd.size() == 6 &&
             (static_cast<unsigned char>(bcd[5]) >> 4U) == 0xF) {
             digits = SwappedBcdDigits(bcd, 11);
         }
         if (bcd.size() == 6 && digits.empty()) {
-            result.problems.push_back({r + 3, n + "service-centre number",
+            result.problems.push_back({address + 2, n + "service-centre number",
                                        "11 or 12 swapped-nibble BCD digits", Hex(bcd)});
         } else if (centre && digits != *centre && bcd.size() == 6) {
             result.problems.push_back(
-                {r + 3, n + "service-centre number", "+" + *centre, "+" + digits});
+                {address + 2, n + "service-centre number", "+" + *centre, "+" + digits});
         }
         if (!centre && !digits.empty()) {
             centre = digits;
