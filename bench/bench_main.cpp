@@ -5,14 +5,14 @@
 #include <QApplication>
 #include <QImage>
 
-#include "Layout.h"
-#include "Picture.h"
-#include "PictureBox.h"
-#include "PictureRows.h"
-#include "ResourcePaths.h"
-#include "StoredMessage.h"
-#include "mConvert.h"
-#include "mMain.h"
+#include "cli/Picture.h"
+#include "core/Layout.h"
+#include "core/PictureRows.h"
+#include "core/StoredMessage.h"
+#include "resources/ResourcePaths.h"
+#include "shell/controls/PictureBox.h"
+#include "shell/mConvert.h"
+#include "shell/mMain.h"
 
 namespace {
 

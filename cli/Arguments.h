@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Picture.h"
+#include "cli/Picture.h"
 
 namespace cli {
 

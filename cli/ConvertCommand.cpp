@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <map>
 
-#include "AtomicFile.h"
-#include "ClockText.h"
-#include "Commands.h"
-#include "FilePath.h"
-#include "Layout.h"
-#include "MessageText.h"
-#include "Picture.h"
-#include "StoredMessage.h"
+#include "cli/Commands.h"
+#include "cli/MessageText.h"
+#include "cli/Picture.h"
+#include "core/AtomicFile.h"
+#include "core/ClockText.h"
+#include "core/FilePath.h"
+#include "core/Layout.h"
+#include "core/StoredMessage.h"
 
 #ifdef _WIN32
 #include <io.h>

@@ -1,10 +1,10 @@
-#include "MessageText.h"
+#include "cli/MessageText.h"
 
 #include <cstdio>
 #include <fstream>
 
-#include "FilePath.h"
-#include "Latin1.h"
+#include "core/FilePath.h"
+#include "core/Latin1.h"
 
 namespace cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "cli/Picture.h"
 
 #include <stb/stb_image.h>
 
@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "BitmapFile.h"
-#include "FilePath.h"
-#include "Layout.h"
-#include "PictureRows.h"
+#include "core/BitmapFile.h"
+#include "core/FilePath.h"
+#include "core/Layout.h"
+#include "core/PictureRows.h"
 
 namespace cli {
 namespace {

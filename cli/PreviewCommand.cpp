@@ -1,9 +1,9 @@
 #include <cstdio>
 
-#include "Commands.h"
-#include "Picture.h"
-#include "PictureRows.h"
-#include "PreviewText.h"
+#include "cli/Commands.h"
+#include "cli/Picture.h"
+#include "cli/PreviewText.h"
+#include "core/PictureRows.h"
 
 namespace cli {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "PictureRows.h"
+#include "core/PictureRows.h"
 
 namespace cli {
 

@@ -2,13 +2,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Commands.h"
-#include "FilePath.h"
-#include "Json.h"
-#include "Latin1.h"
-#include "Layout.h"
-#include "PreviewText.h"
-#include "StoredMessageReader.h"
+#include "cli/Commands.h"
+#include "cli/Json.h"
+#include "cli/PreviewText.h"
+#include "core/FilePath.h"
+#include "core/Latin1.h"
+#include "core/Layout.h"
+#include "core/StoredMessageReader.h"
 
 namespace cli {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Arguments.h"
-#include "Commands.h"
-#include "FileIo.h"
+#include "cli/Arguments.h"
+#include "cli/Commands.h"
+#include "core/FileIo.h"
 
 int main(int argc, char** argv) {
     pelmora::fileio::IgnoreFileSizeSignal();

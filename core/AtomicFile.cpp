@@ -1,12 +1,12 @@
-#include "AtomicFile.h"
+#include "core/AtomicFile.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
-#include "FileIo.h"
-#include "FilePath.h"
+#include "core/FileIo.h"
+#include "core/FilePath.h"
 
 namespace pelmora {
 namespace {

@@ -1,10 +1,10 @@
-#include "BitmapFile.h"
+#include "core/BitmapFile.h"
 
 #include <system_error>
 
-#include "FileIo.h"
-#include "FilePath.h"
-#include "Layout.h"
+#include "core/FileIo.h"
+#include "core/FilePath.h"
+#include "core/Layout.h"
 
 namespace pelmora {
 namespace {

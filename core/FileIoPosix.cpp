@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "FileIo.h"
+#include "core/FileIo.h"
 
 namespace pelmora::fileio {
 namespace {

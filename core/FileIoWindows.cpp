@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <fstream>
 
-#include "FileIo.h"
+#include "core/FileIo.h"
 
 namespace pelmora::fileio {
 namespace {

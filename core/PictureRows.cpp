@@ -1,4 +1,4 @@
-#include "PictureRows.h"
+#include "core/PictureRows.h"
 
 #include <algorithm>
 

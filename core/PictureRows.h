@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "Layout.h"
+#include "core/Layout.h"
 
 // The loader's and the previews' walks over the picture, with the pixel plot as a parameter:
 // the window plots into its previews, the command-line tool and the tests pass their own.

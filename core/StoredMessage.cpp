@@ -1,11 +1,11 @@
-#include "StoredMessage.h"
+#include "core/StoredMessage.h"
 
 #include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cstring>
 
-#include "Layout.h"
+#include "core/Layout.h"
 
 namespace pelmora {
 

@@ -1,11 +1,11 @@
-#include "StoredMessageReader.h"
+#include "core/StoredMessageReader.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 
-#include "Layout.h"
-#include "StoredMessage.h"
+#include "core/Layout.h"
+#include "core/StoredMessage.h"
 
 namespace pelmora {
 namespace {

@@ -1,2 +1,2 @@
 // The resource library's own source: rcc compiles the skin and the icons in beside it.
-#include "ResourcePaths.h"
+#include "resources/ResourcePaths.h"

@@ -1,8 +1,8 @@
-#include "mConvert.h"
+#include "shell/mConvert.h"
 
 #include <cmath>
 
-#include "PictureBox.h"
+#include "shell/controls/PictureBox.h"
 
 namespace mConvert {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "mDeclare.h"
+#include "shell/mDeclare.h"
 
 class PictureBox;
 

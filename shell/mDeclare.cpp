@@ -1,4 +1,4 @@
-#include "mDeclare.h"
+#include "shell/mDeclare.h"
 
 #include <QApplication>
 #include <QImage>

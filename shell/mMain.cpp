@@ -1,12 +1,12 @@
-#include "mMain.h"
+#include "shell/mMain.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 
-#include "ResourcePaths.h"
-#include "mConvert.h"
-#include "mDeclare.h"
+#include "resources/ResourcePaths.h"
+#include "shell/mConvert.h"
+#include "shell/mDeclare.h"
 
 namespace mMain {
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "QtPlatform.h"
-#include "form1/form1.h"
+#include "windows/form1/QtPlatform.h"
+#include "windows/form1/form1.h"
 
 class Dialogs;
 

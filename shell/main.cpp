@@ -3,10 +3,10 @@
 #include <QIcon>
 #include <cstdio>
 
-#include "Dialogs.h"
-#include "FileIo.h"
-#include "ResourcePaths.h"
-#include "mMain.h"
+#include "core/FileIo.h"
+#include "resources/ResourcePaths.h"
+#include "shell/controls/Dialogs.h"
+#include "shell/mMain.h"
 
 namespace {
 

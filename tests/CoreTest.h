@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "BmpFixture.h"
-#include "Module1.h"
 #include "RecordingPlatform.h"
+#include "core/module1/Module1.h"
 
 namespace fixture {
 

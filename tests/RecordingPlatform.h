@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform.h"
+#include "core/module1/Platform.h"
 
 namespace fixture {
 

@@ -1,5 +1,5 @@
 #include "CoreTest.h"
-#include "StoredMessage.h"
+#include "core/StoredMessage.h"
 
 namespace {
 

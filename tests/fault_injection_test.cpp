@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "CoreTest.h"
-#include "FileIo.h"
+#include "core/FileIo.h"
 
 namespace {
 

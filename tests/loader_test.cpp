@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "CoreTest.h"
-#include "FilePath.h"
+#include "core/FilePath.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "StoredMessage.h"
-#include "StoredMessageReader.h"
+#include "core/StoredMessage.h"
+#include "core/StoredMessageReader.h"
 
 namespace {
 

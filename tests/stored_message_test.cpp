@@ -1,8 +1,8 @@
 #include <filesystem>
 
 #include "CoreTest.h"
-#include "Layout.h"
-#include "StoredMessage.h"
+#include "core/Layout.h"
+#include "core/StoredMessage.h"
 
 namespace {
 

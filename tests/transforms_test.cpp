@@ -1,5 +1,5 @@
 #include "CoreTest.h"
-#include "PictureRows.h"
+#include "core/PictureRows.h"
 
 namespace {
 

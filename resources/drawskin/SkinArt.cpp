@@ -1,4 +1,4 @@
-#include "SkinArt.h"
+#include "resources/drawskin/SkinArt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "SkinArt.h"
+#include "resources/drawskin/SkinArt.h"
 
 namespace {
 

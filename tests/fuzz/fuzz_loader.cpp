@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "Module1.h"
+#include "core/module1/Module1.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <memory>
 
-#include "Module1.h"
 #include "RecordingDialogs.h"
-#include "mMain.h"
+#include "core/module1/Module1.h"
+#include "shell/mMain.h"
 
 // A started program in an empty current directory, with recorded boxes.
 struct StartedProgram {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "Dialogs.h"
+#include "shell/controls/Dialogs.h"
 
 // Stands in for the modal boxes: records each one, with whether the main window was
 // visible behind it, and answers input boxes from a list (an empty list is Cancel).

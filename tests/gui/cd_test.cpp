@@ -3,12 +3,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "DirListBox.h"
-#include "DriveListBox.h"
-#include "FileListBox.h"
-#include "FilterText.h"
 #include "GuiFixture.h"
-#include "cd.h"
+#include "shell/controls/DirListBox.h"
+#include "shell/controls/DriveListBox.h"
+#include "shell/controls/FileListBox.h"
+#include "windows/cd/FilterText.h"
+#include "windows/cd/cd.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "Dialogs.h"
 #include "GuiFixture.h"
+#include "shell/controls/Dialogs.h"
 
 namespace {
 

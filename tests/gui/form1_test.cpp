@@ -3,7 +3,7 @@
 #include <QWindow>
 
 #include "GuiFixture.h"
-#include "cd.h"
+#include "windows/cd/cd.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "GuiFixture.h"
-#include "cd.h"
+#include "windows/cd/cd.h"
 
 class MonkeyTest : public QObject {
     Q_OBJECT

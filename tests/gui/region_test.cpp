@@ -3,11 +3,11 @@
 #include <QRegion>
 #include <QTest>
 
-#include "PictureBox.h"
-#include "ResourcePaths.h"
-#include "SkinArt.h"
-#include "mConvert.h"
-#include "mMain.h"
+#include "resources/ResourcePaths.h"
+#include "resources/drawskin/SkinArt.h"
+#include "shell/controls/PictureBox.h"
+#include "shell/mConvert.h"
+#include "shell/mMain.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Module1.h"
 #include "RecordingPlatform.h"
+#include "core/module1/Module1.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -1,4 +1,4 @@
-#include "FilterText.h"
+#include "windows/cd/FilterText.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "cd.h"
+#include "windows/cd/cd.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,11 +11,11 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "DirListBox.h"
-#include "DriveListBox.h"
-#include "FileListBox.h"
-#include "FilterText.h"
-#include "Module1.h"
+#include "core/module1/Module1.h"
+#include "shell/controls/DirListBox.h"
+#include "shell/controls/DriveListBox.h"
+#include "shell/controls/FileListBox.h"
+#include "windows/cd/FilterText.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "form1.h"
+#include "windows/form1/form1.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QWindow>
 
-#include "Dialogs.h"
-#include "Module1.h"
-#include "cd/cd.h"
-#include "mDeclare.h"
+#include "core/module1/Module1.h"
+#include "shell/controls/Dialogs.h"
+#include "shell/mDeclare.h"
+#include "windows/cd/cd.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "HotSpot.h"
-#include "MessageTextBox.h"
-#include "PictureBox.h"
+#include "shell/controls/HotSpot.h"
+#include "shell/controls/MessageTextBox.h"
+#include "shell/controls/PictureBox.h"
 
 class Dialogs;
 class cd;

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "AtomicFile.h"
-#include "Module1.h"
-#include "StoredMessage.h"
+#include "core/AtomicFile.h"
+#include "core/StoredMessage.h"
+#include "core/module1/Module1.h"
 
 namespace Module1 {
 

@@ -1,7 +1,7 @@
-#include "Module1.h"
+#include "core/module1/Module1.h"
 
-#include "Latin1.h"
-#include "StoredMessage.h"
+#include "core/Latin1.h"
+#include "core/StoredMessage.h"
 
 namespace Module1 {
 

@@ -1,4 +1,4 @@
-#include "MessageTextBox.h"
+#include "shell/controls/MessageTextBox.h"
 
 #include <QSignalBlocker>
 #include <QTextBlock>

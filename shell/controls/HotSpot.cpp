@@ -1,4 +1,4 @@
-#include "HotSpot.h"
+#include "shell/controls/HotSpot.h"
 
 #include <QMouseEvent>
 

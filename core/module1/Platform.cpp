@@ -1,4 +1,4 @@
-#include "Platform.h"
+#include "core/module1/Platform.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "DirListBox.h"
+#include "shell/controls/DirListBox.h"
 
 #include <QDir>
 #include <QFileIconProvider>

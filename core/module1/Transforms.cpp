@@ -1,5 +1,5 @@
-#include "Module1.h"
-#include "PictureRows.h"
+#include "core/PictureRows.h"
+#include "core/module1/Module1.h"
 
 namespace Module1 {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "FixedString.h"
-#include "Layout.h"
-#include "Platform.h"
+#include "core/FixedString.h"
+#include "core/Layout.h"
+#include "core/module1/Platform.h"
 
 // The picture-message core: the picture buffer with its loader and previews, the
 // stored-message template and the convert command, the transforms, and the conversion

@@ -1,6 +1,6 @@
-#include "BitmapFile.h"
-#include "Module1.h"
-#include "PictureRows.h"
+#include "core/BitmapFile.h"
+#include "core/PictureRows.h"
+#include "core/module1/Module1.h"
 
 namespace Module1 {
 namespace {

@@ -1,9 +1,9 @@
-#include "PictureBox.h"
+#include "shell/controls/PictureBox.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "mDeclare.h"
+#include "shell/mDeclare.h"
 
 namespace {
 

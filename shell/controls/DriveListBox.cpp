@@ -1,4 +1,4 @@
-#include "DriveListBox.h"
+#include "shell/controls/DriveListBox.h"
 
 #include <QDir>
 #include <QSignalBlocker>

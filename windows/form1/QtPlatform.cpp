@@ -1,9 +1,9 @@
-#include "QtPlatform.h"
+#include "windows/form1/QtPlatform.h"
 
 #include <QDateTime>
 
-#include "Dialogs.h"
-#include "form1/form1.h"
+#include "shell/controls/Dialogs.h"
+#include "windows/form1/form1.h"
 
 QtPlatform::QtPlatform(Form1& form1) : form1_(form1) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform.h"
+#include "core/module1/Platform.h"
 
 class Dialogs;
 class Form1;

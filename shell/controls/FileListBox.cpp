@@ -1,4 +1,4 @@
-#include "FileListBox.h"
+#include "shell/controls/FileListBox.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "shell/controls/Dialogs.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
