@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The project's commands. Each installs what is missing first (Debian packages), then works
 # through CMake into build/.
 #   make          build everything: build/bin/pelmora and build/bin/pelmora-cli

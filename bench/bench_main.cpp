@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Micro-benchmarks of the hot paths: one message encoded in memory, the window's shape
 // from the skin, and --fit on a camera-sized picture.
 #include <benchmark/benchmark.h>

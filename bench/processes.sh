@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times whole processes side by side and prints the ratios against cp, the floor for a
 # process that reads one small file and writes one:
 #   1. pelmora-cli convert of one BMP      vs  cp of that BMP       (hyperfine, many runs)

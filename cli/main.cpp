@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelmora-cli: converts pictures to stored-message files without a window, previews them,
 // and checks stored-message files.
 #include <cstdio>

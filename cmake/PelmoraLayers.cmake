@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers build one way: core <- winapi (shell/) <- windows <- the program, and core <- cli.
 # Each library publishes only its own headers, from an include folder of its own in the build
 # tree, so a lower layer that names a higher one's header does not compile.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two settings a build may change: the service-centre number written into every message
 # and the web address in the signature that ends every text. Both are checked here, so a bad
 # value stops the configure step instead of producing files a phone misreads.

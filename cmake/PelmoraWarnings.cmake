@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings for every target of the project: pelmora_warnings(target).
 function(pelmora_warnings target)
     if(MSVC)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pelmora: turns a 72×28 one-bit bitmap and a short text into a stored picture message.
 #include <QApplication>
 #include <QIcon>

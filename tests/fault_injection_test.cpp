@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults around the two files the core touches: each is reported with the file's name and
 // the reason, leaves no temporary or partial file, shows no "Converted to" report, and keeps
 // the picture in memory.

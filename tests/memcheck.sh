@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # valgrind memcheck over pelmora-cli's commands on the test fixtures: any error, or any
 # leak, fails. usage: tests/memcheck.sh build/bin/pelmora-cli
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program as the unprivileged user nobody when the suite runs as root, and
 # fails if the test was skipped there. usage: run_unprivileged.sh SETPRIV PROGRAM ARGS...
 set -euo pipefail

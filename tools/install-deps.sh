@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages a make target needs, and only those that are missing.
 # Usage: tools/install-deps.sh build|test|bench|fuzz|all
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Redraws docs/screenshot.png: Pelmora under Xvfb, converting a picture from its command
 # line, then showing the window with the picture loaded. Run after changing the skin.
 # usage: tools/screenshot.sh [build/bin/pelmora]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds pelmora-cli for Windows with MinGW-w64, runs it under Wine and checks that it
 # writes the same bytes as the Linux build: the portable core and tool, checked without a
 # Windows machine. Needs: apt-get install g++-mingw-w64-x86-64-posix wine64

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/module1/Module1.h"
 
 #include "core/Latin1.h"

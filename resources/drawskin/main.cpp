@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the phone skin and the program icon: pelmora-drawskin RESOURCES_FOLDER.
 // Writes skin.bmp (198×278, 8 bits per pixel with a palette), and icons/pelmora-N.png for
 // the icon sizes with icons/pelmora.ico holding them, so the artwork can be changed here

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """pelmora-cli end to end: round trips through every picture kind --auto reads, byte
 identity with the window's core, and each error path with its exit status and message.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader, both transforms and the stored-message write, on any bytes: the bytes are
 // written to a file that is loaded and converted as the window would.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded random use of the window: keys from the key table, hot-spot clicks, the text box
 // shown, hidden and typed into, the Open File window opened and closed with and without a
 // path, and loads of good and bad files in between. After every event the picture is whole

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Decodes files written by the core with gammu, a real phone tool, and checks that each is
 one picture message carrying the typed text and the bitmap's picture.
 

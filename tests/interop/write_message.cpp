@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts one bitmap with a given text the way the window's command line does, with a
 // fixed date and time, so an outside decoder can check the file: write_message BMP TEXT.
 #include <cstdio>

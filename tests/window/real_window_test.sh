@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts Pelmora in a real X window (Xvfb), takes a screenshot and checks that the window
 # shows exactly the skin's non-cyan pixels and lets the root show through everywhere else.
 # usage: real_window_test.sh PELMORA SKIN_BMP

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a private Xvfb display with a magenta root window, for the window checks.
 # Source it; it sets DISPLAY and stops the server when the calling script exits.
 start_xvfb() {
