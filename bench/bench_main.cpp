@@ -100,7 +100,7 @@ void BM_FitCameraPicture(benchmark::State& state) {
     const std::string bmp = CameraBmp();
     for (auto _ : state) {
         const cli::Picture picture = cli::DecodePicture(bmp, true, "camera.bmp");
-        benchmark::DoNotOptimize(picture.image.data());
+        benchmark::DoNotOptimize(picture.ok());
     }
 }
 BENCHMARK(BM_FitCameraPicture)->Unit(benchmark::kMillisecond);

@@ -43,12 +43,12 @@ std::string OutputFor(const Arguments& a, const std::string& input) {
 
 int RunConvert(const Arguments& a) {
     const MessageText text = ReadMessageText(a.text, a.textFile);
-    if (!text.error.empty()) {
-        std::fprintf(stderr, "pelmora-cli: %s.\n", text.error.c_str());
+    if (!text) {
+        std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(text.failure()).c_str());
         return 1;
     }
     const std::string smiTemplate = *pelmora::TemplateFromList(pelmora::kTemplateList);
-    const std::string field = pelmora::TextFieldFor(text.latin1);
+    const std::string field = pelmora::TextFieldFor(text.value());
     const PictureOptions options = PictureOptionsOf(a);
     if (a.outputDir) {
         std::error_code ec;
@@ -66,7 +66,7 @@ int RunConvert(const Arguments& a) {
     std::size_t done = 0;
     for (const std::string& input : a.inputs) {
         const Picture picture = ReadPicture(input, options);
-        std::string error = picture.error;
+        std::string error = picture ? std::string() : pelmora::Describe(picture.failure());
         const std::string output = OutputFor(a, input);
         if (error.empty()) {
             const auto [at, fresh] = writtenFrom.emplace(output, input);
@@ -76,8 +76,12 @@ int RunConvert(const Arguments& a) {
             }
         }
         if (error.empty()) {
-            pelmora::AssembleStoredMessageInto(file.data(), smiTemplate, field, picture.image);
-            error = pelmora::WriteFileAtomically(output, file);
+            pelmora::AssembleStoredMessageInto(file.data(), smiTemplate, field,
+                                               pelmora::View(picture.value()));
+            if (const pelmora::Result<void> written = pelmora::WriteFileAtomically(output, file);
+                !written) {
+                error = pelmora::Describe(written.failure());
+            }
         }
         if (error.empty()) {
             std::fputs(output.c_str(), stdout);

@@ -2,15 +2,16 @@
 #include "cli/MessageText.h"
 
 #include <cstdio>
-#include <fstream>
 
-#include "core/FilePath.h"
 #include "core/Latin1.h"
+#include "core/ReadFile.h"
 
 namespace cli {
 namespace {
 
 constexpr std::size_t kMaxText = 99;
+// Far more than any 99-character text, even spelt with four-byte characters.
+constexpr std::uint64_t kMaxTextFile = 64 * 1024;
 
 std::string CodePointName(char32_t c) {
     char name[16];
@@ -21,22 +22,27 @@ std::string CodePointName(char32_t c) {
 }  // namespace
 
 MessageText TextFromUtf8(const std::string& utf8) {
+    using pelmora::Failure;
     const pelmora::Latin1Text converted = pelmora::Latin1FromUtf8(utf8);
     if (!converted.unmappable.empty()) {
         const char32_t c = converted.unmappable.front();
         if (c == U'\uFFFD') {
-            return {{}, "the text is not valid UTF-8"};
+            return pelmora::InvalidContent({}, "the text is not valid UTF-8", Failure::Step::Use);
         }
-        return {{},
-                "the text has \"" + pelmora::Utf8FromCodePoint(c) + "\" (" + CodePointName(c) +
-                    "), which the message's ISO-8859-1 text cannot carry"};
+        return pelmora::InvalidContent({},
+                                       "the text has \"" + pelmora::Utf8FromCodePoint(c) + "\" (" +
+                                           CodePointName(c) +
+                                           "), which the message's ISO-8859-1 text cannot carry",
+                                       Failure::Step::Use);
     }
     if (converted.bytes.size() > kMaxText) {
-        return {{},
-                "the text is " + std::to_string(converted.bytes.size()) +
-                    " characters long (a line break counts as two); the limit is 99"};
+        return pelmora::InvalidContent({},
+                                       "the text is " + std::to_string(converted.bytes.size()) +
+                                           " characters long (a line break counts as two); "
+                                           "the limit is 99",
+                                       Failure::Step::Use);
     }
-    return {converted.bytes, {}};
+    return converted.bytes;
 }
 
 MessageText ReadMessageText(const std::optional<std::string>& text,
@@ -45,20 +51,17 @@ MessageText ReadMessageText(const std::optional<std::string>& text,
         return TextFromUtf8(*text);
     }
     if (!textFile) {
-        return {};
+        return std::string();
     }
-    std::ifstream in(pelmora::PathFromUtf8(*textFile), std::ios::binary);
-    if (!in) {
-        return {{}, "cannot read the text file \"" + *textFile + "\""};
-    }
-    std::string content;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        content.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (content.size() > 64 * 1024) {
-            return {{}, "the text file \"" + *textFile + "\" is far longer than 99 characters"};
+    pelmora::Result<std::string> read = pelmora::ReadFileBytes(*textFile, kMaxTextFile, true);
+    if (!read) {
+        if (read.failure().kind == pelmora::Failure::Kind::TooLarge) {
+            return pelmora::InvalidContent(*textFile, "the text is far longer than 99 characters",
+                                           pelmora::Failure::Step::Use);
         }
+        return read.failure();
     }
+    std::string content = std::move(read).value();
     // An editor ends the last line with a break; that one is not part of the message.
     if (content.size() >= 2 && content.compare(content.size() - 2, 2, "\r\n") == 0) {
         content.resize(content.size() - 2);
@@ -66,8 +69,10 @@ MessageText ReadMessageText(const std::optional<std::string>& text,
         content.pop_back();
     }
     MessageText result = TextFromUtf8(content);
-    if (!result.error.empty()) {
-        result.error = "\"" + *textFile + "\": " + result.error;
+    if (!result) {
+        pelmora::Failure f = result.failure();
+        f.path = *textFile;
+        return f;
     }
     return result;
 }

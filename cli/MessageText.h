@@ -4,14 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "core/Result.h"
+
 namespace cli {
 
 // The message text as the text item carries it (ISO-8859-1, CR LF breaks, at most 99
-// bytes), or the sentence that says why the given text cannot be sent.
-struct MessageText {
-    std::string latin1;
-    std::string error;
-};
+// bytes), or why the given text cannot be sent.
+using MessageText = pelmora::Result<std::string>;
 
 [[nodiscard]] MessageText TextFromUtf8(const std::string& utf8);
 

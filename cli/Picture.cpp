@@ -6,15 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "core/BitmapFile.h"
-#include "core/FilePath.h"
 #include "core/Layout.h"
 #include "core/PictureRows.h"
+#include "core/ReadFile.h"
 
 namespace cli {
 namespace {
@@ -22,12 +21,10 @@ namespace {
 using pelmora::kPictureHeight;
 using pelmora::kPictureWidth;
 
-// Larger files are not pictures anyone means to send as 72×28.
-constexpr std::streamoff kMaxImageFile = 64 << 20;
 constexpr std::int64_t kMaxPixels = 40'000'000;
 
-Picture Failure(const std::string& name, const std::string& reason) {
-    return {{}, "Cannot read \"" + name + "\": " + reason + "."};
+pelmora::Failure Failure(const std::string& name, const std::string& reason) {
+    return pelmora::InvalidContent(name, reason);
 }
 
 // Luminance 0..1 of a pixel composed over white.
@@ -37,8 +34,8 @@ double Luminance(const unsigned char* rgba) {
     return y * alpha + (1.0 - alpha);
 }
 
-std::string Pack(const std::vector<bool>& dark) {
-    std::string image(pelmora::kImageSize, '\0');
+pelmora::ImageRows Pack(const std::vector<bool>& dark) {
+    pelmora::ImageRows image{};
     for (int y = 0; y < kPictureHeight; ++y) {
         for (int x = 0; x < kPictureWidth; ++x) {
             if (dark[static_cast<std::size_t>(y * kPictureWidth + x)]) {
@@ -146,47 +143,31 @@ Picture DecodePicture(std::string_view bytes, bool fit, const std::string& name)
         for (std::size_t i = 0; i < dark.size(); ++i) {
             dark[i] = Luminance(pixels.get() + 4 * i) < 0.5;
         }
-        return {Pack(dark), {}};
+        return Pack(dark);
     }
-    return {Pack(FitAndDither(pixels.get(), w, h)), {}};
+    return Pack(FitAndDither(pixels.get(), w, h));
 }
 
 Picture ReadPicture(const std::string& path, const PictureOptions& options) {
     if (!options.autoDecode) {
-        const pelmora::BitmapTail tail = pelmora::ReadBitmapTail(path);
-        if (!tail.error.empty()) {
-            return {{}, tail.error};
+        const pelmora::Result<pelmora::BitmapBlock> tail = pelmora::ReadBitmapTail(path);
+        if (!tail) {
+            return tail.failure();
         }
-        std::string image = pelmora::RowsFromBitmapBlock(tail.block);
+        std::string image = pelmora::RowsFromBitmapBlock(pelmora::View(tail.value()));
         if (options.invert) {
             image = pelmora::Inverted(image);
         }
         if (options.flip) {
             image = pelmora::RowsReversed(image);
         }
-        return {image, {}};
+        return pelmora::FirstBytes<pelmora::kImageSize>(image);
     }
-    std::error_code ec;
-    const auto file = pelmora::PathFromUtf8(path);
-    if (std::filesystem::is_directory(file, ec)) {
-        return Failure(path, "it is a folder, not a picture");
+    const pelmora::Result<std::string> bytes = pelmora::ReadFileBytes(path, pelmora::kMaxInputFile);
+    if (!bytes) {
+        return bytes.failure();
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return Failure(path, std::error_code(errno, std::generic_category()).message());
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxImageFile) {
-        return Failure(path, "it is larger than 64 MiB");
-    }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), size);
-    if (in.gcount() != size) {
-        return Failure(path, "it changed while it was being read");
-    }
-    return DecodePicture(bytes, options.fit, path);
+    return DecodePicture(bytes.value(), options.fit, path);
 }
 
 }  // namespace cli

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/Bytes.h"
+#include "core/Result.h"
+
 namespace cli {
 
 struct PictureOptions {
@@ -14,11 +17,8 @@ struct PictureOptions {
 };
 
 // The 252 picture bytes as the message carries them (first row at the top, set = dark),
-// or the sentence that says why the file gave none.
-struct Picture {
-    std::string image;
-    std::string error;
-};
+// or why the file gave none.
+using Picture = pelmora::Result<pelmora::ImageRows>;
 
 // Without autoDecode: the last 336 bytes, as the window loads them, then the transforms.
 // With it: the file decoded as an image viewer would, dark pixels set.

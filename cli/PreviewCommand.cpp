@@ -10,11 +10,11 @@ namespace cli {
 
 int RunPreview(const Arguments& a) {
     const Picture picture = ReadPicture(a.inputs.front(), PictureOptionsOf(a));
-    if (!picture.error.empty()) {
-        std::fprintf(stderr, "pelmora-cli: %s\n", picture.error.c_str());
+    if (!picture) {
+        std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(picture.failure()).c_str());
         return 1;
     }
-    for (const std::string& row : PreviewRows(picture.image)) {
+    for (const std::string& row : PreviewRows(pelmora::View(picture.value()))) {
         std::puts(row.c_str());
     }
     return 0;

@@ -1,21 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "cli/Commands.h"
 #include "cli/Json.h"
 #include "cli/PreviewText.h"
-#include "core/FilePath.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
+#include "core/ReadFile.h"
 #include "core/StoredMessageReader.h"
 
 namespace cli {
 namespace {
-
-// Reading stops here: a stored message is 544 bytes; a longer file is reported by length.
-constexpr std::size_t kReadLimit = 4096;
 
 // The text item without the spaces or zero bytes that pad it to 121.
 std::string WithoutPadding(std::string text) {
@@ -110,32 +105,12 @@ void PrintJson(const pelmora::Inspection& m) {
 
 int RunShow(const Arguments& a) {
     const std::string& path = a.inputs.front();
-    const auto file = pelmora::PathFromUtf8(path);
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        std::fprintf(stderr, "pelmora-cli: cannot read \"%s\": it is a folder.\n", path.c_str());
-        return 2;
+    const pelmora::Result<std::string> bytes = pelmora::ReadFileBytes(path, pelmora::kMaxInputFile);
+    if (!bytes) {
+        std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(bytes.failure()).c_str());
+        return 1;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "pelmora-cli: cannot read \"%s\": %s.\n", path.c_str(),
-                     std::error_code(errno, std::generic_category()).message().c_str());
-        return 2;
-    }
-    std::string bytes(kReadLimit + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        std::fprintf(stderr, "pelmora-cli: cannot read \"%s\".\n", path.c_str());
-        return 2;
-    }
-    pelmora::Inspection m = pelmora::InspectStoredMessage(bytes);
-    if (bytes.size() > kReadLimit) {
-        // Say how long the file really is, not how much was read of it.
-        const auto size = std::filesystem::file_size(file, ec);
-        m.length = ec ? bytes.size() : static_cast<std::size_t>(size);
-        m.problems.front().found = std::to_string(m.length) + " bytes";
-    }
+    const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes.value());
     if (a.json) {
         PrintJson(m);
     } else {

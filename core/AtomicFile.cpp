@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <random>
-#include <system_error>
 
 #include "core/FileIo.h"
 #include "core/FilePath.h"
@@ -13,14 +12,6 @@ namespace pelmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Failure(const std::string& path, const std::string& reason) {
-    return "Could not write \"" + path + "\": " + reason + ".";
-}
-
-std::string SystemReason(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
 
 fs::path TemporaryPathBeside(const fs::path& target, std::mt19937_64& random) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -34,36 +25,49 @@ fs::path TemporaryPathBeside(const fs::path& target, std::mt19937_64& random) {
     return temp;
 }
 
+bool IsNameTaken(const Result<void>& written) {
+    return !written && written.failure().kind == Failure::Kind::System &&
+           written.failure().error == EEXIST;
+}
+
 }  // namespace
 
-std::string WriteFileAtomically(const std::string& pathUtf8, std::string_view bytes) {
+Result<void> WriteFileAtomically(const std::string& pathUtf8, std::string_view bytes) {
     const fs::path target = PathFromUtf8(pathUtf8);
     static std::mt19937_64 random{std::random_device{}()};
 
     fs::path temp;
-    int error = EEXIST;
-    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+    Result<void> written = SystemFailure(Failure::Step::Write, pathUtf8, EEXIST);
+    for (int attempt = 0; attempt < 16 && IsNameTaken(written); ++attempt) {
         temp = TemporaryPathBeside(target, random);
-        error = fileio::WriteNewFile(temp, bytes);
+        written = fileio::WriteNewFile(temp, bytes);
     }
     std::error_code renamed;
-    if (error == 0) {
+    if (written) {
         fs::rename(temp, target, renamed);
         if (!renamed) {
             return {};
         }
     }
     std::error_code ignored;
-    if (error != EEXIST) {
+    if (!IsNameTaken(written)) {
         fs::remove(temp, ignored);  // ours: created by the attempt that failed
     }
-    if (error != 0) {
-        return Failure(pathUtf8, SystemReason(error));
+    if (!written) {
+        Failure f = written.failure();
+        f.path = pathUtf8;  // the target the user asked for, not the temporary name
+        return f;
     }
     if (fs::is_directory(target, ignored)) {
-        return Failure(pathUtf8, "a folder of that name is in the way");
+        Failure f;
+        f.kind = Failure::Kind::InTheWay;
+        f.step = Failure::Step::Write;
+        f.path = pathUtf8;
+        return f;
     }
-    return Failure(pathUtf8, renamed.message());
+    Failure f = SystemFailure(Failure::Step::Write, pathUtf8, renamed.value());
+    f.detail = renamed.message();  // in the system's own category, which errno may not be
+    return f;
 }
 
 }  // namespace pelmora

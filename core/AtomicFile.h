@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/Result.h"
+
 namespace pelmora {
 
 // Writes bytes to a temporary file beside the target and renames it over the target, so the
-// target is either the old file or the complete new one. Returns an empty string on success,
-// otherwise a sentence naming the file and the system's reason; no temporary file is left.
-[[nodiscard]] std::string WriteFileAtomically(const std::string& pathUtf8, std::string_view bytes);
+// target is either the old file or the complete new one; no temporary file is left behind.
+[[nodiscard]] Result<void> WriteFileAtomically(const std::string& pathUtf8, std::string_view bytes);
 
 }  // namespace pelmora

@@ -3,15 +3,13 @@
 
 #include <string>
 
+#include "core/Bytes.h"
+#include "core/Result.h"
+
 namespace pelmora {
 
-// The last 336 bytes of a file, or the sentence that says why they could not be read.
-struct BitmapTail {
-    std::string block;  // 336 bytes when error is empty
-    std::string error;  // names the file and the reason
-};
-
-// Reads only the tail, so the file's size does not matter; reads no header.
-[[nodiscard]] BitmapTail ReadBitmapTail(const std::string& pathUtf8);
+// The last 336 bytes of a file: the 28 stored rows of a 72×28 one-bit bitmap. Reads only the
+// tail, so the file's size does not matter, and no header.
+[[nodiscard]] Result<BitmapBlock> ReadBitmapTail(const std::string& pathUtf8);
 
 }  // namespace pelmora

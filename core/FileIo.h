@@ -6,33 +6,31 @@
 #include <string>
 #include <string_view>
 
+#include "core/Result.h"
+
 // The few file operations the core needs, with one implementation per system
-// (FileIoPosix.cpp, FileIoWindows.cpp): reading a file's tail without blocking on a FIFO,
-// and creating a new file exclusively.
+// (FileIoPosix.cpp, FileIoWindows.cpp). Every read opens without blocking and refuses what is
+// not a regular file, so a FIFO or a device fails at once instead of waiting for a writer.
 namespace pelmora::fileio {
 
-enum class TailStatus { Ok, Folder, NotRegular, TooShort, Changed, SystemError };
+// The last count bytes of a regular file, reading nothing else. A shorter file is TooShort,
+// with `needs` (what the bytes are for) in the failure's detail.
+[[nodiscard]] Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t count,
+                                           std::string_view needs);
 
-struct Tail {
-    TailStatus status = TailStatus::SystemError;
-    int error = 0;             // errno for SystemError
-    std::uint64_t length = 0;  // the file's length, when known
-    std::string bytes;         // the last `count` bytes when Ok
-};
+// The whole of a regular file of at most limit bytes (an empty file gives an empty string).
+[[nodiscard]] Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t limit);
 
-// Reads the last count bytes of a regular file, reading nothing else.
-[[nodiscard]] Tail ReadTail(const std::filesystem::path& path, std::size_t count);
-
-// Creates path only if nothing of that name exists, writes bytes and closes it. Returns 0
-// or the errno of the step that failed (EEXIST when the name is taken); a file it created
-// is left for the caller to remove.
-[[nodiscard]] int WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
+// Creates path only if nothing of that name exists, writes bytes and closes it. A failure
+// carries the errno of the step that failed (EEXIST when the name is taken); a file it
+// created is left for the caller to remove.
+[[nodiscard]] Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
 
 // A write past the process's file-size limit then fails with EFBIG instead of killing the
 // process with SIGXFSZ; the programs call this once at start.
 void IgnoreFileSizeSignal();
 
-// Fault injection for tests: runs between reading a file's length and reading its tail.
+// Fault injection for tests: runs between reading a file's length and reading its bytes.
 using AfterLengthHook = void (*)(const std::filesystem::path& path);
 void SetAfterLengthHook(AfterLengthHook hook);
 

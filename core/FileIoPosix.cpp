@@ -7,11 +7,83 @@
 #include <csignal>
 
 #include "core/FileIo.h"
+#include "core/FilePath.h"
 
 namespace pelmora::fileio {
 namespace {
+
 AfterLengthHook afterLength = nullptr;
+
+Failure Refusal(Failure::Kind kind, const std::filesystem::path& path) {
+    Failure f;
+    f.kind = kind;
+    f.path = Utf8FromPath(path);
+    return f;
 }
+
+// An open descriptor that closes itself on every path.
+class Descriptor {
+public:
+    Descriptor() = default;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    void reset(int fd) { fd_ = fd; }  // only while it holds none
+    [[nodiscard]] int get() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// Opens a regular file for reading and tells its length; anything else is refused.
+// Non-blocking, so that a FIFO is refused here instead of waiting for a writer.
+Result<std::uint64_t> OpenRegular(const std::filesystem::path& path, Descriptor& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EISDIR) {
+            return Refusal(Failure::Kind::Folder, path);
+        }
+        return SystemFailure(Failure::Step::Read, Utf8FromPath(path), errno);
+    }
+    out.reset(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return SystemFailure(Failure::Step::Read, Utf8FromPath(path), errno);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return Refusal(Failure::Kind::Folder, path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return Refusal(Failure::Kind::NotRegular, path);
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+// Reads up to count bytes at from; fewer only at the end of the file.
+Result<std::size_t> ReadAt(int fd, char* into, std::size_t count, off_t from,
+                           const std::filesystem::path& path) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, into + got, count - got, from + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return SystemFailure(Failure::Step::Read, Utf8FromPath(path), errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+
+}  // namespace
 
 void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -21,53 +93,71 @@ void SetAfterLengthHook(AfterLengthHook hook) {
     afterLength = hook;
 }
 
-Tail ReadTail(const std::filesystem::path& path, std::size_t count) {
-    Tail tail;
-    // Non-blocking, so that a FIFO is refused below instead of waiting for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        tail.status = errno == EISDIR ? TailStatus::Folder : TailStatus::SystemError;
-        tail.error = errno;
-        return tail;
+Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t count,
+                             std::string_view needs) {
+    Descriptor fd;
+    const Result<std::uint64_t> length = OpenRegular(path, fd);
+    if (!length) {
+        return length.failure();
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        tail.error = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        tail.status = TailStatus::Folder;
-    } else if (!S_ISREG(info.st_mode)) {
-        tail.status = TailStatus::NotRegular;
-    } else if (tail.length = static_cast<std::uint64_t>(info.st_size); tail.length < count) {
-        tail.status = TailStatus::TooShort;
-    } else {
-        if (afterLength != nullptr) {
-            afterLength(path);
-        }
-        tail.bytes.resize(count);
-        const off_t from = info.st_size - static_cast<off_t>(count);
-        std::size_t got = 0;
-        while (got < count) {
-            const ssize_t n =
-                ::pread(fd, tail.bytes.data() + got, count - got, from + static_cast<off_t>(got));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        // Short of count: the file shrank after its length was read.
-        tail.status = got == count ? TailStatus::Ok : TailStatus::Changed;
+    if (length.value() == 0) {
+        return Refusal(Failure::Kind::Empty, path);
     }
-    ::close(fd);
-    return tail;
+    if (length.value() < count) {
+        Failure f = Refusal(Failure::Kind::TooShort, path);
+        f.size = length.value();
+        f.limit = count;
+        f.detail = std::string(needs);
+        return f;
+    }
+    if (afterLength != nullptr) {
+        afterLength(path);
+    }
+    std::string bytes(count, '\0');
+    const auto from = static_cast<off_t>(length.value() - count);
+    const Result<std::size_t> got = ReadAt(fd.get(), bytes.data(), count, from, path);
+    if (!got) {
+        return got.failure();
+    }
+    if (got.value() != count) {
+        return Refusal(Failure::Kind::Changed, path);  // it shrank after its length was read
+    }
+    return bytes;
 }
 
-int WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t limit) {
+    Descriptor fd;
+    const Result<std::uint64_t> length = OpenRegular(path, fd);
+    if (!length) {
+        return length.failure();
+    }
+    if (length.value() > limit) {
+        Failure f = Refusal(Failure::Kind::TooLarge, path);
+        f.size = length.value();
+        f.limit = limit;
+        return f;
+    }
+    if (afterLength != nullptr) {
+        afterLength(path);
+    }
+    // One byte more than the length, to see a file that grew while it was read.
+    const auto size = static_cast<std::size_t>(length.value());
+    std::string bytes(size + 1, '\0');
+    const Result<std::size_t> got = ReadAt(fd.get(), bytes.data(), size + 1, 0, path);
+    if (!got) {
+        return got.failure();
+    }
+    if (got.value() != size) {
+        return Refusal(Failure::Kind::Changed, path);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return errno;
+        return SystemFailure(Failure::Step::Write, Utf8FromPath(path), errno);
     }
     int error = 0;
     std::size_t done = 0;
@@ -85,7 +175,10 @@ int WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
-    return error;
+    if (error != 0) {
+        return SystemFailure(Failure::Step::Write, Utf8FromPath(path), error);
+    }
+    return {};
 }
 
 }  // namespace pelmora::fileio

@@ -29,7 +29,7 @@ protected:
     void ExpectReported(const std::string& reason) {
         ASSERT_EQ(platform.messages.size(), 1U);
         const std::string& message = platform.messages[0];
-        EXPECT_EQ(message.rfind(std::string("Could not write \"") + kOutput + "\": ", 0), 0U)
+        EXPECT_EQ(message.rfind(std::string("Cannot write \"") + kOutput + "\": ", 0), 0U)
             << message;
         EXPECT_NE(message.find(reason), std::string::npos) << message;
         EXPECT_EQ(Module1::ImageData, picture);

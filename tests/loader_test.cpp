@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "it is a folder"},
         BadInput{"empty", [](const auto& d) { return MakeFile(d / "empty.bmp", 0); },
-                 "the file is 0 bytes long, and a 72×28 one-bit bitmap needs at least 336 bytes"},
+                 "the file is empty"},
         BadInput{"one_byte_short", [](const auto& d) { return MakeFile(d / "short.bmp", 335); },
                  "335 bytes long"},
         BadInput{"no_name", [](const auto&) { return std::string(); }, "no file name was given"}),

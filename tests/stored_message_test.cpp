@@ -181,7 +181,7 @@ TEST_F(StoredMessageTest, FolderInTheWayIsReportedAndNothingIsLeft) {
     Module1::ConvertToSmo();
     ASSERT_EQ(platform.messages.size(), 1U);
     EXPECT_EQ(platform.messages[0],
-              "Could not write \"24.04.2003-14.33.24-out.smi\": a folder of that name is in the "
+              "Cannot write \"24.04.2003-14.33.24-out.smi\": a folder of that name is in the "
               "way.");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"24.04.2003-14.33.24-out.smi", "p.bmp"}));
     EXPECT_EQ(Module1::ImageData, picture);

@@ -29,8 +29,8 @@ void ConvertToSmo() {
     const std::string date = platform.Date();  // read first, then the time
     const std::string time = platform.Time();
     const std::string name = pelmora::OutputFileName(date, time);
-    if (const std::string error = pelmora::WriteFileAtomically(name, file); !error.empty()) {
-        platform.MsgBox(error);
+    if (const pelmora::Result<void> written = pelmora::WriteFileAtomically(name, file); !written) {
+        platform.MsgBox(pelmora::Describe(written.failure()));
         return;
     }
     platform.MsgBox("Converted to < " + name + " >. Load to phone now and send as sms.");

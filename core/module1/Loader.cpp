@@ -15,15 +15,16 @@ std::uint32_t PlotColor(bool dark) {
 bool LoadBitmap(const std::string& path) {
     // The whole block is read before anything is replaced, so a failed load keeps the
     // picture and the previews the user had.
-    const pelmora::BitmapTail tail = pelmora::ReadBitmapTail(path);
+    const pelmora::Result<pelmora::BitmapBlock> tail = pelmora::ReadBitmapTail(path);
     Platform& platform = CurrentPlatform();
-    if (!tail.error.empty()) {
-        platform.MsgBox(tail.error);
+    if (!tail) {
+        platform.MsgBox(pelmora::Describe(tail.failure()));
         return false;
     }
-    ImageData = pelmora::WalkBitmapBlock(tail.block, [&platform](int x, int y, bool dark) {
-        platform.PSet(PictureBox::Pic1, x, y, PlotColor(dark));
-    });
+    ImageData =
+        pelmora::WalkBitmapBlock(pelmora::View(tail.value()), [&platform](int x, int y, bool dark) {
+            platform.PSet(PictureBox::Pic1, x, y, PlotColor(dark));
+        });
     DrawPhonePreview();
     return true;
 }

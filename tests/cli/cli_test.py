@@ -31,7 +31,8 @@ def case(name):
 
 
 def run(*args, cwd=None):
-    p = subprocess.run([CLI, *args], cwd=cwd, capture_output=True)
+    # The bound turns a read that blocks (a FIFO with no writer) into a failed case.
+    p = subprocess.run([CLI, *args], cwd=cwd, capture_output=True, timeout=20)
     return p.returncode, p.stdout.decode(), p.stderr.decode()
 
 
@@ -198,7 +199,7 @@ ERRORS = [
     ("missing text file", ["convert", "--text-file", "none.txt", "-o", "x.smi", "paint.bmp"], 1, ['"none.txt"']),
     ("unwritable output", ["convert", "-o", "no/such/dir/x.smi", "paint.bmp"], 1, ['"no/such/dir/x.smi"', "No such file"]),
     ("missing output folder", ["convert", "-O", "nowhere", "paint.bmp"], 1, ['"nowhere"', "does not exist"]),
-    ("show unreadable", ["show", "missing.smi"], 2, ['"missing.smi"']),
+    ("show unreadable", ["show", "missing.smi"], 1, ['"missing.smi"']),
     ("no command", [], 2, ["convert, preview or show"]),
     ("unknown command", ["paint"], 2, ["'paint'"]),
     ("unknown option", ["convert", "--invert", "paint.bmp"], 2, ["'--invert'"]),
@@ -222,6 +223,43 @@ for name, args, status, words in ERRORS:
         assert not os.path.exists(os.path.join(tmp, "x.smi")), "an output was left"
         leftovers = [f for f in os.listdir(tmp) if f.endswith(".tmp")]
         assert not leftovers, leftovers
+
+
+# Every way in that reads a file: the same refusal, exit 1, at once, whatever it reads.
+UNREADABLE = {
+    "a FIFO": ("fifo", "it is not a regular file"),
+    "a folder": ("folder", "it is a folder"),
+    "a missing file": ("missing", "No such file or directory"),
+    "an empty file": ("empty", "the file is empty"),
+}
+READERS = {
+    "convert": lambda f: ["convert", "-o", "x.smi", f],
+    "convert --auto": lambda f: ["convert", "--auto", "-o", "x.smi", f],
+    "preview": lambda f: ["preview", f],
+    "preview --auto": lambda f: ["preview", "--auto", f],
+    "show": lambda f: ["show", f],
+}
+odd = tempfile.mkdtemp(dir=tmp)
+os.mkfifo(os.path.join(odd, "fifo"))
+os.mkdir(os.path.join(odd, "folder"))
+open(os.path.join(odd, "empty"), "wb").close()
+for what, (name, reason) in UNREADABLE.items():
+    for command, arguments in READERS.items():
+        @case(f"{command} on {what} is refused at once")
+        def _(arguments=arguments, name=name, reason=reason):
+            code, _, err = run(*arguments(name), cwd=odd)
+            assert code == 1, (code, err)
+            assert err == f'pelmora-cli: Cannot read "{name}": {reason}.\n', err
+
+    @case(f"--text-file on {what} is refused at once")
+    def _(name=name, reason=reason):
+        if name == "empty":
+            return  # an empty text file is the empty text
+        code, _, err = run("convert", "--text-file", name, "-o", "x.smi",
+                           os.path.join(tmp, "paint.bmp"), cwd=odd)
+        assert code == 1, (code, err)
+        assert err == f'pelmora-cli: Cannot read "{name}": {reason}.\n', err
+    assert not os.path.exists(os.path.join(odd, "x.smi"))
 
 
 @case("show lists every difference of a damaged file and exits 1")

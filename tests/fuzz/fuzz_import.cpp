@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool fit = (data[0] & 1U) != 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const cli::Picture picture = cli::DecodePicture(bytes, fit, "fuzz");
-    if (picture.error.empty() == picture.image.empty() ||
-        (!picture.image.empty() && picture.image.size() != 252)) {
+    // A refusal must say why: a failure without a reason would reach the user as "".
+    if (!picture && pelmora::Describe(picture.failure()).empty()) {
         __builtin_trap();
     }
     return 0;

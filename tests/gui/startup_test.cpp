@@ -122,7 +122,7 @@ private slots:
 
     void twoCharacterCommandLineLoadsAnEmptyPath() {
         StartedProgram p(QStringLiteral("\"\""));
-        QCOMPARE(p.dialogs.messages, QStringList{"Cannot load \"\": no file name was given."});
+        QCOMPARE(p.dialogs.messages, QStringList{"Cannot read \"\": no file name was given."});
     }
 };
 

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pelmora {
+
+// What went wrong, as a value every caller can test; Describe() is the one place that
+// puts it into the sentence the user reads.
+struct Failure {
+    enum class Kind {
+        NoName,      // an empty file name
+        System,      // the system refused; `error` holds its errno (`detail`, if set, its text)
+        Folder,      // a folder where a file was wanted
+        NotRegular,  // a FIFO, device or socket: reading it could block or never end
+        Empty,       // a file of 0 bytes
+        TooShort,    // `size` bytes, fewer than the `limit` that `detail` needs
+        TooLarge,    // larger than `limit` bytes
+        Changed,     // the file changed while it was being read
+        InTheWay,    // a folder stands where the file is to be written
+        OutOfMemory,
+        Invalid,     // the content was refused; `detail` says why
+    };
+    enum class Step {
+        Read,   // "Cannot read "PATH": ..."
+        Write,  // "Cannot write "PATH": ..."
+        Use,    // a value that is not a file, or a file read well but unfit: "PATH": ...
+    };
+
+    Kind kind = Kind::Invalid;
+    Step step = Step::Read;
+    std::string path;  // UTF-8; may be empty for a value given on the command line
+    int error = 0;     // errno, for System
+    std::string detail;
+    std::uint64_t size = 0;
+    std::uint64_t limit = 0;
+};
+
+// The reason alone: "it is a folder", "No such file or directory", ...
+[[nodiscard]] std::string Reason(const Failure& failure);
+
+// The whole sentence, ending with a full stop: "Cannot read "x.bmp": it is a folder."
+[[nodiscard]] std::string Describe(const Failure& failure);
+
+// Shorthands for the common cases.
+[[nodiscard]] Failure SystemFailure(Failure::Step step, std::string path, int error);
+[[nodiscard]] Failure InvalidContent(std::string path, std::string detail,
+                                     Failure::Step step = Failure::Step::Read);
+
+}  // namespace pelmora
