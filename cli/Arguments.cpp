@@ -1,25 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Arguments.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+#include "cli/Options.h"
+
 namespace cli {
 namespace {
 
-bool Takes(const std::string& command, const std::string& option) {
-    if (command == "convert") {
-        return option == "--text" || option == "--text-file" || option == "-o" || option == "-O";
-    }
-    return false;
+constexpr std::size_t kHelpColumn = 20;
+
+std::string Padded(std::string_view text, std::size_t width) {
+    std::string out(text);
+    out.resize(std::max(width, out.size() + 2), ' ');
+    return out;
 }
 
-bool IsFlag(const std::string& command, const std::string& option) {
-    if (option == "--help" || option == "-h") {
-        return true;
+// CLI11's refusal in the tool's words: the option that lacks its value, or CLI11's own text.
+std::string ParseFailure(const std::vector<std::string>& args, const CommandSpec& command,
+                         const CLI::ParseError& e) {
+    if (e.get_name() == "ArgumentMismatch") {
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            for (const OptionSpec& option : Options()) {
+                if ((option.commands & command.bit) != 0 && !option.value.empty() &&
+                    args[i] == option.name &&
+                    (i + 1 == args.size() || (args[i + 1].size() > 1 && args[i + 1][0] == '-'))) {
+                    return std::string(option.name) + " needs a value";
+                }
+            }
+        }
     }
-    if (command == "convert" || command == "preview") {
-        return option == "--auto" || option == "--fit" || option == "--no-invert" ||
-               option == "--no-flip";
+    if (e.get_name() == "ConversionError") {
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (args[i].rfind("--", 0) == 0 && args[i].find('=') != std::string::npos) {
+                return "unknown option '" + args[i] + "' for " + std::string(command.name);
+            }
+        }
     }
-    return command == "show" && option == "--json";
+    std::string message = e.what();
+    while (!message.empty() && (message.back() == '.' || message.back() == '\n')) {
+        message.pop_back();
+    }
+    return message;
 }
 
 std::string CheckCombination(const Arguments& a) {
@@ -57,76 +81,55 @@ std::string CheckCombination(const Arguments& a) {
 ParseResult Parse(const std::vector<std::string>& args) {
     ParseResult result;
     Arguments& a = result.arguments;
-    std::size_t i = 0;
-    if (i < args.size() && (args[i] == "--help" || args[i] == "-h")) {
+    if (args.empty()) {
+        result.error = "name a command: " + CommandNames();
+        return result;
+    }
+    if (args.front() == "--help" || args.front() == "-h") {
         a.help = true;
         return result;
     }
-    if (i < args.size() && args[i] == "--version") {
+    if (args.front() == "--version") {
         a.version = true;
         return result;
     }
-    if (i >= args.size()) {
-        result.error = "name a command: convert, preview or show";
+    const CommandSpec* command = FindCommand(args.front());
+    if (command == nullptr) {
+        result.error = "unknown command '" + args.front() + "' (" + CommandNames() + ")";
         return result;
     }
-    a.command = args[i++];
-    if (a.command != "convert" && a.command != "preview" && a.command != "show") {
-        result.error = "unknown command '" + a.command + "' (convert, preview or show)";
+    a.command = args.front();
+
+    CLI::App app{std::string(command->intro), a.command};
+    app.set_help_flag();  // the help text comes from the option table, as Usage() prints it
+    app.add_flag("-h,--help", a.help);
+    app.allow_extras();  // reported below in the tool's own words
+    for (const OptionSpec& option : Options()) {
+        if ((option.commands & command->bit) == 0) {
+            continue;
+        }
+        if (option.flag != nullptr) {
+            app.add_flag(std::string(option.name), a.*option.flag);
+        } else {
+            std::optional<std::string>& target = a.*option.text;
+            app.add_option_function<std::string>(
+                   std::string(option.name),
+                   [&target](const std::string& value) { target = value; })
+                ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        }
+    }
+    app.add_option("inputs", a.inputs);
+
+    // CLI11 takes the arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        result.error = ParseFailure(args, *command, e);
         return result;
     }
-    bool optionsEnd = false;
-    for (; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
-            a.inputs.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnd = true;
-            continue;
-        }
-        std::optional<std::string> value;
-        if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = arg.substr(eq + 1);
-            arg = arg.substr(0, eq);
-        }
-        if (Takes(a.command, arg)) {
-            if (!value) {
-                if (i + 1 >= args.size()) {
-                    result.error = arg + " needs a value";
-                    return result;
-                }
-                value = args[++i];
-            }
-            if (arg == "--text") {
-                a.text = *value;
-            } else if (arg == "--text-file") {
-                a.textFile = *value;
-            } else if (arg == "-o") {
-                a.output = *value;
-            } else {
-                a.outputDir = *value;
-            }
-            continue;
-        }
-        if (IsFlag(a.command, arg) && !value) {
-            if (arg == "--help" || arg == "-h") {
-                a.help = true;
-            } else if (arg == "--auto") {
-                a.autoDecode = true;
-            } else if (arg == "--fit") {
-                a.fit = true;
-            } else if (arg == "--no-invert") {
-                a.noInvert = true;
-            } else if (arg == "--no-flip") {
-                a.noFlip = true;
-            } else if (arg == "--json") {
-                a.json = true;
-            }
-            continue;
-        }
-        result.error = "unknown option '" + args[i] + "' for " + a.command;
+    if (!app.remaining().empty() && !a.help) {
+        result.error = "unknown option '" + app.remaining().front() + "' for " + a.command;
         return result;
     }
     result.error = CheckCombination(a);
@@ -137,57 +140,44 @@ PictureOptions PictureOptionsOf(const Arguments& a) {
     return {a.autoDecode, a.fit, !a.noInvert, !a.noFlip};
 }
 
-const char* Usage(const std::string& command) {
-    if (command == "convert") {
-        return "Usage: pelmora-cli convert [--text TEXT | --text-file FILE]\n"
-               "                           [--auto [--fit] | --no-invert | --no-flip]\n"
-               "                           [-o OUT | -O DIR] BMP...\n"
-               "\n"
-               "Writes one 544-byte stored-message file for each picture.\n"
-               "\n"
-               "  --text TEXT       the message text (UTF-8; ISO-8859-1 letters only, at most 99\n"
-               "                    characters, a line break counting two)\n"
-               "  --text-file FILE  the message text from a file (one final line break dropped)\n"
-               "                    Without either, the message carries only the signature.\n"
-               "  --no-invert       keep the bits as stored (by default every pixel is inverted)\n"
-               "  --no-flip         keep the rows in file order (by default they are reversed)\n"
-               "  --auto            read the picture as an image viewer shows it (BMP of any\n"
-               "                    kind, PNG, GIF, JPEG): dark pixels become set pixels\n"
-               "  --fit             with --auto: scale any size to fit 72x28, centred on white,\n"
-               "                    dithered\n"
-               "  -o OUT            the output file (one input)\n"
-               "  -O DIR            the output folder: each input's name with .smi\n"
-               "\n"
-               "Without -o or -O the file is named after the date and time, such as\n"
-               "24.04.2003-14.33.24-out.smi, in the current folder. Each written path is\n"
-               "printed. Exit status: 0 all written, 1 an input failed, 2 usage error.\n";
+std::string Usage(const std::string& name) {
+    const CommandSpec* command = FindCommand(name);
+    if (command == nullptr) {
+        std::string text =
+            "Usage: pelmora-cli COMMAND [OPTIONS] FILE...\n"
+            "\n"
+            "Turns a 72x28 one-bit bitmap and a short text into a stored picture message.\n"
+            "\n"
+            "Commands:\n";
+        for (const CommandSpec& c : CommandList()) {
+            text += "  " + Padded(c.name, 10) + std::string(c.summary) + "\n";
+        }
+        text +=
+            "\n"
+            "  --help     this text; pelmora-cli COMMAND --help for a command\n"
+            "  --version  the version\n";
+        return text;
     }
-    if (command == "preview") {
-        return "Usage: pelmora-cli preview [--auto [--fit] | --no-invert | --no-flip] BMP\n"
-               "\n"
-               "Prints the picture as the phone will show it, 28 lines of 72 characters:\n"
-               "'#' dark, '.' clear. The options are those of convert; nothing is written.\n";
+    std::string text =
+        "Usage: " + std::string(command->synopsis) + "\n\n" + std::string(command->intro) + "\n\n";
+    for (const OptionSpec& option : Options()) {
+        if ((option.commands & command->bit) == 0) {
+            continue;
+        }
+        std::string head = std::string(option.name);
+        if (!option.value.empty()) {
+            head += " " + std::string(option.value);
+        }
+        std::string_view help = option.help;
+        std::string first = "  " + Padded(head, kHelpColumn - 2);
+        while (!help.empty()) {
+            const std::size_t cut = help.find('\n');
+            text += first + std::string(help.substr(0, cut)) + "\n";
+            first = std::string(kHelpColumn, ' ');
+            help = cut == std::string_view::npos ? std::string_view() : help.substr(cut + 1);
+        }
     }
-    if (command == "show") {
-        return "Usage: pelmora-cli show [--json] FILE.smi\n"
-               "\n"
-               "Checks a stored-message file against the layout and prints what it carries:\n"
-               "service centre, sender, time stamps, concatenation, text and picture.\n"
-               "  --json  print it as one JSON object\n"
-               "Exit status: 0 the layout holds, 1 it does not (every difference is listed),\n"
-               "2 the file cannot be read.\n";
-    }
-    return "Usage: pelmora-cli COMMAND [OPTIONS] FILE...\n"
-           "\n"
-           "Turns a 72x28 one-bit bitmap and a short text into a stored picture message.\n"
-           "\n"
-           "Commands:\n"
-           "  convert   write stored-message files from pictures\n"
-           "  preview   print the picture as the phone will show it\n"
-           "  show      check a stored-message file and print what it carries\n"
-           "\n"
-           "  --help     this text; pelmora-cli COMMAND --help for a command\n"
-           "  --version  the version\n";
+    return text + "\n" + std::string(command->outro) + "\n";
 }
 
 }  // namespace cli

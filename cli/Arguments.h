@@ -34,7 +34,8 @@ struct ParseResult {
 
 [[nodiscard]] ParseResult Parse(const std::vector<std::string>& args);
 
-[[nodiscard]] const char* Usage(const std::string& command);
+// The help text of a command, or of the tool for an empty or unknown name.
+[[nodiscard]] std::string Usage(const std::string& command);
 
 // How convert and preview read a picture for these options.
 [[nodiscard]] PictureOptions PictureOptionsOf(const Arguments& arguments);

@@ -5,8 +5,7 @@
 
 namespace cli {
 
-// Each returns the process's exit status: 0 done, 1 an input failed, 2 a file could not
-// be read (show only).
+// Each returns the process's exit status: 0 done, 1 an input could not be read or failed.
 [[nodiscard]] int RunConvert(const Arguments& arguments);
 [[nodiscard]] int RunPreview(const Arguments& arguments);
 [[nodiscard]] int RunShow(const Arguments& arguments);

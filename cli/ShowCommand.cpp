@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "cli/Json.h"
 #include "cli/PreviewText.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
@@ -70,35 +71,31 @@ void PrintText(const std::string& path, const pelmora::Inspection& m) {
 }
 
 void PrintJson(const pelmora::Inspection& m) {
-    std::string out = "{\"valid\":";
-    out += m.valid() ? "true" : "false";
-    out += ",\"length\":" + std::to_string(m.length) + ",\"problems\":[";
-    for (std::size_t i = 0; i < m.problems.size(); ++i) {
-        const pelmora::LayoutProblem& p = m.problems[i];
-        out += (i ? "," : "") + std::string("{\"offset\":") + std::to_string(p.offset) +
-               ",\"field\":" + JsonString(p.field) + ",\"expected\":" + JsonString(p.expected) +
-               ",\"found\":" + JsonString(p.found) + "}";
+    using Json = nlohmann::ordered_json;
+    Json problems = Json::array();
+    for (const pelmora::LayoutProblem& p : m.problems) {
+        problems.push_back({{"offset", p.offset},
+                            {"field", p.field},
+                            {"expected", p.expected},
+                            {"found", p.found}});
     }
-    out += "],\"service_centre\":" + JsonString(m.serviceCentre);
-    out += ",\"sender\":" + JsonString(m.sender);
-    out += ",\"time_stamps\":{\"header\":" + JsonString(m.headerTime) + ",\"records\":[";
-    for (std::size_t i = 0; i < 3; ++i) {
-        out += (i ? "," : "") + JsonString(m.recordTimes[i]);
-    }
-    out += "]},\"concatenation\":{\"reference\":" + std::to_string(m.reference) +
-           ",\"parts\":" + std::to_string(m.parts) + ",\"part_numbers\":[";
-    for (std::size_t i = 0; i < 3; ++i) {
-        out += (i ? "," : "") + std::to_string(m.partNumbers[i]);
-    }
+    Json out;
+    out["valid"] = m.valid();
+    out["length"] = m.length;
+    out["problems"] = problems;
+    out["service_centre"] = m.serviceCentre;
+    out["sender"] = m.sender;
+    out["time_stamps"] = {{"header", m.headerTime},
+                          {"records", {m.recordTimes[0], m.recordTimes[1], m.recordTimes[2]}}};
+    out["concatenation"] = {
+        {"reference", m.reference},
+        {"parts", m.parts},
+        {"part_numbers", {m.partNumbers[0], m.partNumbers[1], m.partNumbers[2]}}};
     // The text as stored, padding trimmed, in plain UTF-8; JSON escapes its control bytes.
-    out += "]},\"text\":" + JsonString(pelmora::Utf8FromLatin1(WithoutPadding(m.text))) +
-           ",\"picture\":[";
-    const auto rows = m.image.empty() ? std::vector<std::string>() : PreviewRows(m.image);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        out += (i ? "," : "") + JsonString(rows[i]);
-    }
-    out += "]}";
-    std::puts(out.c_str());
+    out["text"] = pelmora::Utf8FromLatin1(WithoutPadding(m.text));
+    out["picture"] = m.image.empty() ? Json::array() : Json(PreviewRows(m.image));
+    // Every field is valid UTF-8 as built; replacing keeps the output JSON whatever a field holds.
+    std::puts(out.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
 }
 
 }  // namespace

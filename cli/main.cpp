@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (a.help) {
-        std::fputs(cli::Usage(a.command), stdout);
+        std::fputs(cli::Usage(a.command).c_str(), stdout);
         return 0;
     }
     if (a.command == "convert") {

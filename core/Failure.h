@@ -20,7 +20,7 @@ struct Failure {
         Changed,     // the file changed while it was being read
         InTheWay,    // a folder stands where the file is to be written
         OutOfMemory,
-        Invalid,     // the content was refused; `detail` says why
+        Invalid,  // the content was refused; `detail` says why
     };
     enum class Step {
         Read,   // "Cannot read "PATH": ..."

@@ -6,6 +6,7 @@ identity with the window's core, and each error path with its exit status and me
 usage: cli_test.py PELMORA_CLI WRITE_MESSAGE
 """
 import json
+import re
 import os
 import shutil
 import struct
@@ -289,6 +290,33 @@ def _():
         assert code == 0 and "Usage: pelmora-cli" in out, args
     code, out, _ = run("--version")
     assert code == 0 and out.startswith("pelmora-cli "), out
+
+
+@case("every option in --help is in the man page, and the man page names no other")
+def _():
+    man = open(os.path.join(os.path.dirname(__file__), "..", "..", "cli", "pelmora-cli.1")).read()
+    documented = set(re.findall(r"\\-(?:\\-)?[A-Za-z](?:[A-Za-z]|\\-)*", man))
+    documented = {o.replace("\\-", "-") for o in documented}
+    listed = set()
+    for command in ("convert", "preview", "show"):
+        out = run(command, "--help")[1]
+        listed |= set(re.findall(r"^  (-{1,2}[A-Za-z][A-Za-z-]*)", out, re.M))
+    listed.discard("--help")
+    assert listed - documented == set(), f"not in the man page: {listed - documented}"
+    assert documented - listed - {"--help", "--version"} == set(), \
+        f"only in the man page: {documented - listed}"
+
+
+@case("show --json stays valid JSON whatever bytes the text holds")
+def _():
+    good = os.path.join(tmp, "latin1.smi")
+    assert run("convert", "-o", good, os.path.join(tmp, "paint.bmp"))[0] == 0
+    data = bytearray(open(good, "rb").read())
+    data[57:57 + 128 - 4 - 3] = bytes(range(0x80, 0x80 + 121))[:121]
+    open(good, "wb").write(bytes(data))
+    code, out, _ = run("show", "--json", good)
+    shown = json.loads(out)["text"]
+    assert shown == bytes(range(0x80, 0xF9)).decode("latin-1"), shown
 
 
 shutil.rmtree(tmp)
