@@ -27,14 +27,13 @@ std::string Block() {
 
 // Load (keep 9 of 12 bytes), invert, reverse the rows and assemble the 544 bytes.
 void BM_LoadAndConvertInMemory(benchmark::State& state) {
-    const std::string block = Block();
-    const std::string smiTemplate = *pelmora::TemplateFromList(pelmora::kTemplateList);
-    const std::string text = pelmora::TextFieldFor("See you at eight");
-    std::string file(pelmora::kFileSize, '\0');
+    const pelmora::BitmapBlock block = pelmora::FirstBytes<pelmora::kBitmapBlockSize>(Block());
+    const pelmora::TextField text = pelmora::TextFieldFor("See you at eight");
+    pelmora::StoredFile file{};
     for (auto _ : state) {
-        const std::string image =
+        const pelmora::ImageRows image =
             pelmora::RowsReversed(pelmora::Inverted(pelmora::RowsFromBitmapBlock(block)));
-        pelmora::AssembleStoredMessageInto(file.data(), smiTemplate, text, image);
+        pelmora::AssembleStoredMessageInto(file, pelmora::kTemplateBytes, text, image);
         benchmark::DoNotOptimize(file.data());
         benchmark::ClobberMemory();
     }
@@ -43,12 +42,12 @@ BENCHMARK(BM_LoadAndConvertInMemory);
 
 // The 544 bytes alone, from a picture and text already at hand.
 void BM_EncodeMessage(benchmark::State& state) {
-    const std::string image = pelmora::RowsFromBitmapBlock(Block());
-    const std::string smiTemplate = *pelmora::TemplateFromList(pelmora::kTemplateList);
-    const std::string text = pelmora::TextFieldFor("See you at eight");
-    std::string file(pelmora::kFileSize, '\0');
+    const pelmora::ImageRows image =
+        pelmora::RowsFromBitmapBlock(pelmora::FirstBytes<pelmora::kBitmapBlockSize>(Block()));
+    const pelmora::TextField text = pelmora::TextFieldFor("See you at eight");
+    pelmora::StoredFile file{};
     for (auto _ : state) {
-        pelmora::AssembleStoredMessageInto(file.data(), smiTemplate, text, image);
+        pelmora::AssembleStoredMessageInto(file, pelmora::kTemplateBytes, text, image);
         benchmark::DoNotOptimize(file.data());
         benchmark::ClobberMemory();
     }

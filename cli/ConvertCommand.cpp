@@ -47,8 +47,7 @@ int RunConvert(const Arguments& a) {
         std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(text.failure()).c_str());
         return 1;
     }
-    const std::string smiTemplate = *pelmora::TemplateFromList(pelmora::kTemplateList);
-    const std::string field = pelmora::TextFieldFor(text.value());
+    const pelmora::TextField field = pelmora::TextFieldFor(text.value());
     const PictureOptions options = PictureOptionsOf(a);
     if (a.outputDir) {
         std::error_code ec;
@@ -61,7 +60,7 @@ int RunConvert(const Arguments& a) {
 
     const bool progress = a.inputs.size() > 100 && isatty(fileno(stderr)) != 0;
     std::map<std::string, std::string> writtenFrom;  // output path -> input, in this run
-    std::string file(pelmora::kFileSize, '\0');
+    pelmora::StoredFile file{};
     int failures = 0;
     std::size_t done = 0;
     for (const std::string& input : a.inputs) {
@@ -76,9 +75,10 @@ int RunConvert(const Arguments& a) {
             }
         }
         if (error.empty()) {
-            pelmora::AssembleStoredMessageInto(file.data(), smiTemplate, field,
-                                               pelmora::View(picture.value()));
-            if (const pelmora::Result<void> written = pelmora::WriteFileAtomically(output, file);
+            pelmora::AssembleStoredMessageInto(file, pelmora::kTemplateBytes, field,
+                                               picture.value());
+            if (const pelmora::Result<void> written =
+                    pelmora::WriteFileAtomically(output, pelmora::View(file));
                 !written) {
                 error = pelmora::Describe(written.failure());
             }

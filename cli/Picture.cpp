@@ -154,14 +154,14 @@ Picture ReadPicture(const std::string& path, const PictureOptions& options) {
         if (!tail) {
             return tail.failure();
         }
-        std::string image = pelmora::RowsFromBitmapBlock(pelmora::View(tail.value()));
+        pelmora::ImageRows image = pelmora::RowsFromBitmapBlock(tail.value());
         if (options.invert) {
             image = pelmora::Inverted(image);
         }
         if (options.flip) {
             image = pelmora::RowsReversed(image);
         }
-        return pelmora::FirstBytes<pelmora::kImageSize>(image);
+        return image;
     }
     const pelmora::Result<std::string> bytes = pelmora::ReadFileBytes(path, pelmora::kMaxInputFile);
     if (!bytes) {

@@ -8,6 +8,7 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "core/FileIo.h"
+#include "core/Product.h"
 
 int main(int argc, char** argv) {
     pelmora::fileio::IgnoreFileSizeSignal();
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (a.version) {
-        std::puts("pelmora-cli " PELMORA_VERSION_TEXT);
+        std::printf("pelmora-cli %s\n", pelmora::kVersionText);
         return 0;
     }
     if (a.help) {

@@ -23,6 +23,7 @@ public:
     }
 
     [[nodiscard]] std::string_view view() const { return {bytes_.data(), N}; }
+    [[nodiscard]] const std::array<char, N>& bytes() const { return bytes_; }
     [[nodiscard]] static constexpr std::size_t size() { return N; }
 
     // Back to the never-assigned state (for tests and a fresh conversion context).

@@ -5,15 +5,23 @@
 
 namespace pelmora {
 
-std::string RowsFromBitmapBlock(std::string_view block) {
+ImageRows RowsFromBitmapBlock(const BitmapBlock& block) {
     // What WalkBitmapBlock keeps, without visiting every pixel: the first 9 bytes of each
     // 12-byte row. Batches convert thousands of files, so the shortcut is worth its test.
-    std::string kept(kImageSize, '\0');
+    ImageRows kept{};
     for (std::size_t row = 0; row < kPictureHeight; ++row) {
-        block.substr(std::min(row * kStoredRowBytes, block.size()), kRowBytes)
-            .copy(kept.data() + row * kRowBytes, kRowBytes);
+        std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(row * kStoredRowBytes), kRowBytes,
+                    kept.begin() + static_cast<std::ptrdiff_t>(row * kRowBytes));
     }
     return kept;
+}
+
+ImageRows Inverted(const ImageRows& image) {
+    return FirstBytes<kImageSize>(Inverted(View(image)));
+}
+
+ImageRows RowsReversed(const ImageRows& image) {
+    return FirstBytes<kImageSize>(RowsReversed(View(image)));
 }
 
 std::string Inverted(std::string_view image) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Bytes.h"
 #include "core/Layout.h"
 
 // The loader's and the previews' walks over the picture, with the pixel plot as a parameter:
@@ -60,13 +61,15 @@ bool WalkPhonePicture(std::string_view image, Plot&& plot) {
     return true;
 }
 
-// The 252 picture bytes of a 336-byte block, without plotting.
-[[nodiscard]] std::string RowsFromBitmapBlock(std::string_view block);
+// The picture bytes of a bitmap block, without plotting.
+[[nodiscard]] ImageRows RowsFromBitmapBlock(const BitmapBlock& block);
 
 // Every pixel inverted; empty when the buffer is not a whole picture.
 [[nodiscard]] std::string Inverted(std::string_view image);
+[[nodiscard]] ImageRows Inverted(const ImageRows& image);
 
 // The rows in reverse order, each row's bytes unchanged (only the bytes that exist).
 [[nodiscard]] std::string RowsReversed(std::string_view image);
+[[nodiscard]] ImageRows RowsReversed(const ImageRows& image);
 
 }  // namespace pelmora

@@ -2,52 +2,25 @@
 #include "core/StoredMessage.h"
 
 #include <algorithm>
-#include <cassert>
-#include <charconv>
-#include <cstring>
 
 #include "core/Layout.h"
 
 namespace pelmora {
 
-std::optional<std::string> TemplateFromList(std::string_view list) {
-    std::string bytes;
-    bytes.reserve(kFileSize);
-    const char* p = list.data();
-    const char* const end = list.data() + list.size();
-    while (p < end) {
-        unsigned value = 0;
-        const auto [next, ec] = std::from_chars(p, end, value);
-        if (ec != std::errc{} || value > 255 || (next != end && *next != ',')) {
-            return std::nullopt;
-        }
-        bytes.push_back(static_cast<char>(value));
-        p = next == end ? end : next + 1;
-        if (next != end && p == end) {
-            return std::nullopt;  // a trailing comma
-        }
-    }
-    if (bytes.size() != kFileSize) {
-        return std::nullopt;
-    }
-    return bytes;
+void AssembleStoredMessageInto(StoredFile& out, const StoredFile& smiTemplate,
+                               const TextField& smsText, const ImageRows& imageData) {
+    out = smiTemplate;
+    const auto picture = imageData.begin();
+    std::copy(smsText.begin(), smsText.end(), out.begin() + kTextOffset);
+    std::copy_n(picture, kPictureFirstSize, out.begin() + kPictureFirstOffset);
+    std::copy_n(picture + kPictureFirstSize, kPictureSecondSize,
+                out.begin() + kPictureSecondOffset);
 }
 
-void AssembleStoredMessageInto(char* out, std::string_view smiTemplate, std::string_view smsText,
-                               std::string_view imageData) {
-    assert(smiTemplate.size() == kFileSize && smsText.size() == kTextSize &&
-           imageData.size() == kImageSize);
-    std::memcpy(out, smiTemplate.data(), kFileSize);
-    std::memcpy(out + kTextOffset, smsText.data(), kTextSize);
-    std::memcpy(out + kPictureFirstOffset, imageData.data(), kPictureFirstSize);
-    std::memcpy(out + kPictureSecondOffset, imageData.data() + kPictureFirstSize,
-                kPictureSecondSize);
-}
-
-std::string AssembleStoredMessage(std::string_view smiTemplate, std::string_view smsText,
-                                  std::string_view imageData) {
-    std::string file(kFileSize, '\0');
-    AssembleStoredMessageInto(file.data(), smiTemplate, smsText, imageData);
+StoredFile AssembleStoredMessage(const StoredFile& smiTemplate, const TextField& smsText,
+                                 const ImageRows& imageData) {
+    StoredFile file{};
+    AssembleStoredMessageInto(file, smiTemplate, smsText, imageData);
     return file;
 }
 
@@ -57,10 +30,12 @@ std::string OutputFileName(std::string dateText, std::string timeText) {
     return dateText + "-" + timeText + "-out.smi";
 }
 
-std::string TextFieldFor(std::string_view latin1Text) {
-    std::string field(latin1Text);
-    field += kSignatureSuffix;
-    field.resize(kTextSize, ' ');
+TextField TextFieldFor(std::string_view latin1Text, std::string_view signature) {
+    TextField field;
+    field.fill(' ');
+    const auto text = latin1Text.substr(0, field.size());
+    const auto signed_ = signature.substr(0, field.size() - text.size());
+    std::copy(signed_.begin(), signed_.end(), std::copy(text.begin(), text.end(), field.begin()));
     return field;
 }
 

@@ -90,8 +90,7 @@ Inspection InspectStoredMessage(std::string_view file) {
         result.problems.push_back({0, "file length", std::to_string(kFileSize) + " bytes",
                                    std::to_string(file.size()) + " bytes"});
     }
-    static const std::string kLayout = *TemplateFromList(kTemplateList);
-    const std::string_view layout = kLayout;
+    const std::string_view layout = View(kTemplateBytes);
     Checker check{file, result.problems};
 
     check.Expect(0, layout.substr(0, 9), "header");

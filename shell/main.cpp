@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/FileIo.h"
+#include "core/Product.h"
 #include "resources/ResourcePaths.h"
 #include "shell/controls/Dialogs.h"
 #include "shell/mMain.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (arguments == QStringList{QStringLiteral("--version")}) {
-        std::puts("Pelmora " PELMORA_VERSION_TEXT);
+        std::printf("Pelmora %s\n", pelmora::kVersionText);
         return 0;
     }
 
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     pelmora::fileio::IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
-    QApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION_TEXT));
+    QApplication::setApplicationVersion(QString::fromLatin1(pelmora::kVersionText));
     QApplication::setDesktopFileName(QStringLiteral("org.pelmora.Pelmora"));
     QApplication::setWindowIcon(QIcon(QString::fromUtf8(resources::kIcon)));
 

@@ -27,7 +27,7 @@ TEST_F(CommandLineTest, ConvertsAnEditorsBitmapTheRightWayRound) {
     const std::string file = fixture::ReadFile(dir.path() / output);
     EXPECT_EQ(Module1::ImageData, fixture::PhoneRows(picture));
     EXPECT_EQ(file.substr(233, 124) + file.substr(405, 128), fixture::PhoneRows(picture));
-    EXPECT_EQ(file.substr(57, 121), pelmora::TextFieldFor("See you at 8"));
+    EXPECT_EQ(file.substr(57, 121), pelmora::View(pelmora::TextFieldFor("See you at 8")));
     EXPECT_EQ(platform.text1, "See you at 8");
 }
 

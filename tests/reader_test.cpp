@@ -7,8 +7,9 @@
 namespace {
 
 std::string Written(const std::string& text, const std::string& image) {
-    return pelmora::AssembleStoredMessage(*pelmora::TemplateFromList(pelmora::kTemplateList),
-                                          pelmora::TextFieldFor(text), image);
+    return std::string(pelmora::View(
+        pelmora::AssembleStoredMessage(pelmora::kTemplateBytes, pelmora::TextFieldFor(text),
+                                       pelmora::FirstBytes<pelmora::kImageSize>(image))));
 }
 
 std::string Counting() {
@@ -29,7 +30,7 @@ TEST(ReaderTest, WrittenFileReadsBackWithEveryField) {
     EXPECT_EQ(m.reference, 0xB4);
     EXPECT_EQ(m.parts, 3);
     EXPECT_EQ(m.partNumbers, (std::array<int, 3>{1, 2, 3}));
-    EXPECT_EQ(m.text, pelmora::TextFieldFor("caf\xE9\r\n"));
+    EXPECT_EQ(m.text, pelmora::View(pelmora::TextFieldFor("caf\xE9\r\n")));
     EXPECT_EQ(m.image, Counting());
 }
 

@@ -195,7 +195,7 @@ TEST_F(StoredMessageTest, DateAndTimeCharactersAreReplacedInTheName) {
 TEST(TemplateListTest, BuiltInListHolds544Values) {
     const auto bytes = pelmora::TemplateFromList(pelmora::kTemplateList);
     ASSERT_TRUE(bytes.has_value());
-    EXPECT_EQ(bytes->size(), 544U);
+    EXPECT_EQ(*bytes, pelmora::kTemplateBytes);
 }
 
 TEST(TemplateListTest, MalformedListsAreRefused) {

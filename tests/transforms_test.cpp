@@ -109,7 +109,8 @@ TEST(PictureRowsTest, ShortcutKeepsWhatTheWalkKeeps) {
             seed = seed * 1103515245U + 12345U;
             c = static_cast<char>(seed >> 16U);
         }
-        EXPECT_EQ(pelmora::RowsFromBitmapBlock(block),
+        EXPECT_EQ(pelmora::View(pelmora::RowsFromBitmapBlock(
+                      pelmora::FirstBytes<pelmora::kBitmapBlockSize>(block))),
                   pelmora::WalkBitmapBlock(block, [](int, int, bool) {}));
     }
 }

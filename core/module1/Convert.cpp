@@ -1,7 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <cstdio>
-#include <cstdlib>
-
 #include "core/AtomicFile.h"
 #include "core/StoredMessage.h"
 #include "core/module1/Module1.h"
@@ -9,27 +6,25 @@
 namespace Module1 {
 
 void BuildTemplate() {
-    const auto bytes = pelmora::TemplateFromList(TemplateList);
-    if (!bytes) {
-        // The list is generated at build time; a bad one is a build fault, not a user's.
-        std::fputs("pelmora: the built-in message template is damaged\n", stderr);
-        std::abort();
-    }
-    SmiTemplate = *bytes;
+    // TemplateList was parsed and checked when the program was built; its bytes are copied.
+    SmiTemplate = pelmora::View(pelmora::kTemplateBytes);
 }
 
 void ConvertToSmo() {
     Platform& platform = CurrentPlatform();
-    if (ImageData.empty()) {
+    // Only a whole picture can be sent; the buffer is either empty or whole.
+    if (ImageData.size() != pelmora::kImageSize) {
         platform.MsgBox("open bmp to convert");
         return;
     }
-    const std::string file =
-        pelmora::AssembleStoredMessage(SmiTemplate.view(), SmsText.view(), ImageData);
+    const pelmora::StoredFile file = pelmora::AssembleStoredMessage(
+        SmiTemplate.bytes(), SmsText.bytes(), pelmora::FirstBytes<pelmora::kImageSize>(ImageData));
     const std::string date = platform.Date();  // read first, then the time
     const std::string time = platform.Time();
     const std::string name = pelmora::OutputFileName(date, time);
-    if (const pelmora::Result<void> written = pelmora::WriteFileAtomically(name, file); !written) {
+    if (const pelmora::Result<void> written =
+            pelmora::WriteFileAtomically(name, pelmora::View(file));
+        !written) {
         platform.MsgBox(pelmora::Describe(written.failure()));
         return;
     }

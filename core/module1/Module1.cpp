@@ -13,10 +13,12 @@ FixedString<pelmora::kTextSize> SmsText;
 const char* const TemplateList = pelmora::kTemplateList;
 const char* const SignatureSuffix = pelmora::kSignatureSuffix;
 
+// The prompt's 109 is the program's own wording, kept as users know it; the limit itself is 99.
 const char* const TextPrompt = "Введите текст смс-ки латинскими буквами (не более 109 символов).";
 
 void SetSmsText(std::string_view text1) {
-    SmsText = pelmora::Latin1FromUtf8(text1).bytes + SignatureSuffix;
+    SmsText =
+        pelmora::View(pelmora::TextFieldFor(pelmora::Latin1FromUtf8(text1).bytes, SignatureSuffix));
 }
 
 }  // namespace Module1

@@ -60,7 +60,7 @@ cd::cd(QWidget& form1) : QDialog(nullptr, Qt::Window), form1_(&form1) {
     Put(FileName, 960, 3000, 3495, 285);
     btnOpen = Button("Open", this);
     Put(btnOpen, 4680, 3000, 1215, 375);
-    Label2 = new QLabel(QStringLiteral("Fiel Type :"), this);
+    Label2 = new QLabel(QStringLiteral("Fiel Type :"), this);  // the window's own spelling, kept
     Put(Label2, 120, 3480, 855, 255);
     Combo1 = new QComboBox(this);
     Combo1->setEditable(true);  // typing into it changes nothing

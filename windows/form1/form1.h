@@ -73,7 +73,9 @@ private:
 
 // The hints, the help text and the window's title, as the program shows them.
 namespace form1text {
+// The caption every release has shown, and users' screenshots carry: kept apart from the version.
 inline const char* const Title = "Pelmora v1.01";
+// "Mirr Vert" and "Programm" are the program's own spelling, kept as users know them.
 inline const char* const Help =
     "F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to .smo\rCtrl+O - Open BMP "
     "file\rEsc - Exit Programm";
