@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "core/Latin1.h"
+#include "core/Layout.h"
 #include "core/ReadFile.h"
 
 namespace cli {
 namespace {
 
-constexpr std::size_t kMaxText = 99;
 // Far more than any 99-character text, even spelt with four-byte characters.
 constexpr std::uint64_t kMaxTextFile = 64 * 1024;
 
@@ -35,11 +35,12 @@ MessageText TextFromUtf8(const std::string& utf8) {
                                            "), which the message's ISO-8859-1 text cannot carry",
                                        Failure::Step::Use);
     }
-    if (converted.bytes.size() > kMaxText) {
+    if (converted.bytes.size() > pelmora::kTextMaxLength) {
         return pelmora::InvalidContent({},
                                        "the text is " + std::to_string(converted.bytes.size()) +
                                            " characters long (a line break counts as two); "
-                                           "the limit is 99",
+                                           "the limit is " +
+                                           std::to_string(pelmora::kTextMaxLength),
                                        Failure::Step::Use);
     }
     return converted.bytes;

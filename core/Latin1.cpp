@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Latin1.h"
 
+#include "core/LineBreaks.h"
+
 namespace pelmora {
 namespace {
 
@@ -50,19 +52,12 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
 
 }  // namespace
 
-Latin1Text Latin1FromUtf8(std::string_view utf8) {
+Latin1Text Latin1FromUtf8(std::string_view text) {
+    const std::string utf8 = WithLineBreaks(text, "\r\n");
     Latin1Text out;
-    out.bytes.reserve(utf8.size() + 8);
+    out.bytes.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        if (utf8[i] == '\r' || utf8[i] == '\n') {
-            if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') {
-                ++i;
-            }
-            ++i;
-            out.bytes += "\r\n";
-            continue;
-        }
         const char32_t c = NextCodePoint(utf8, i);
         if (c <= 0xFF) {
             out.bytes.push_back(static_cast<char>(c));

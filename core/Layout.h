@@ -18,6 +18,8 @@ inline constexpr std::size_t kHeaderSize = 16;
 inline constexpr std::size_t kRecordSize = 176;
 inline constexpr std::size_t kRecordCount = 3;
 inline constexpr std::size_t kTextSize = 121;
+inline constexpr std::size_t kTextMaxLength = 99;  // what the user may type; a line break is 2
+inline constexpr std::size_t kSignatureSize = 22;  // " /" and the 20-character domain
 
 // Where the variable stretches sit in the file; everything else comes from the template.
 inline constexpr std::size_t kTextOffset = 57;
@@ -42,6 +44,7 @@ inline constexpr std::size_t kRecordFill = 165;           // 11 bytes of FF
 
 static_assert(kHeaderSize + kRecordSize * kRecordCount == kFileSize);
 static_assert(kPictureFirstSize + kPictureSecondSize == kImageSize);
+static_assert(kTextMaxLength + kSignatureSize == kTextSize);
 static_assert(kStoredRowBytes * kPictureHeight == kBitmapBlockSize);
 static_assert(kRowBytes * kPictureHeight == kImageSize);
 static_assert(kTextOffset == RecordOffset(1) + kRecordPayload + 4);

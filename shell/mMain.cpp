@@ -24,9 +24,7 @@ QString CommandLineText(const QStringList& arguments) {
 }
 
 Program::Program(Dialogs& dialogs, const QString& commandLine)
-    : form1(dialogs, commandLine), platform(form1) {
-    Module1::UsePlatform(platform);
-}
+    : form1(dialogs, commandLine), platform(form1), platformInUse(platform) {}
 
 std::unique_ptr<Program> Main(Dialogs& dialogs, const QString& commandLine) {
     // Load form1: its Load handler runs before the window is shaped or shown.

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/Palette.h"
+
 #include "windows/form1/QtPlatform.h"
 #include "windows/form1/form1.h"
 
@@ -13,7 +15,7 @@ class Dialogs;
 namespace mMain {
 
 // The cyan around the phone on the skin, cut out of the window.
-inline constexpr unsigned TransparentColor = 0x00FFFF00U;
+inline constexpr unsigned TransparentColor = pelmora::kTransparentColor;
 
 // The command-line text Windows would hand the program for these arguments: joined by
 // single spaces and put in double quotes, unless already quoted; empty without arguments.
@@ -24,6 +26,7 @@ struct Program {
     Program(Dialogs& dialogs, const QString& commandLine);
     Form1 form1;
     QtPlatform platform;
+    Module1::PlatformInUse platformInUse;  // after platform: released before it goes
 };
 
 // Start-up: loads the main window (whose Load handler converts a bitmap named on the

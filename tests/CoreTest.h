@@ -16,13 +16,16 @@ namespace fixture {
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Module1::UsePlatform(platform);
+        inUse_.emplace(platform);
         Module1::ImageData.clear();
         Module1::SmsText.reset();
         Module1::BuildTemplate();
         cwd_.emplace(dir.path());
     }
-    void TearDown() override { cwd_.reset(); }
+    void TearDown() override {
+        cwd_.reset();
+        inUse_.reset();
+    }
 
     // Writes a BMP fixture into the test folder and returns its path.
     std::filesystem::path Bmp(const std::string& name, const std::string& bytes) {
@@ -36,6 +39,7 @@ protected:
 
 private:
     std::optional<ScopedCurrentDir> cwd_;
+    std::optional<Module1::PlatformInUse> inUse_;
 };
 
 }  // namespace fixture

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Layout.h"
 #include "core/module1/Platform.h"
 
 namespace fixture {
@@ -47,8 +48,11 @@ public:
         s.at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x)) = color;
         ++(box == Module1::PictureBox::Pic1 ? plots1 : plots2);
     }
-    // Keeps the first 99 characters, as the window's text box does (ASCII in these tests).
-    void SetText1(const std::string& text) override { text1 = text.substr(0, 99); }
+    // Keeps the first kTextMaxLength characters, as the window's text box does (ASCII in these
+    // tests).
+    void SetText1(const std::string& text) override {
+        text1 = text.substr(0, pelmora::kTextMaxLength);
+    }
     std::string Text1() override { return text1; }
 
     // The preview as '#'/'.' rows y = 1..28, x = 1..72 ('?' where nothing was drawn).

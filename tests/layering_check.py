@@ -18,7 +18,7 @@ ALLOWED = {
     "windows": ["core/", "shell/", "windows/"],
     "start": ["core/", "shell/", "windows/", "resources/"],
     "cli": ["core/", "cli/"],
-    "resources": ["resources/"],
+    "resources": ["core/", "resources/"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

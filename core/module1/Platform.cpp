@@ -9,8 +9,12 @@ namespace {
 Platform* current = nullptr;
 }
 
-void UsePlatform(Platform& platform) {
+PlatformInUse::PlatformInUse(Platform& platform) : previous_(current) {
     current = &platform;
+}
+
+PlatformInUse::~PlatformInUse() {
+    current = previous_;
 }
 
 Platform& CurrentPlatform() {

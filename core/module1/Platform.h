@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Palette.h"
+
 namespace Module1 {
 
 // The two previews the core draws into.
 enum class PictureBox { Pic1, Pic2 };
 
-// Colours are 0x00BBGGRR; a value with the top bit set names a system colour, which the
-// window resolves from its palette.
-inline constexpr std::uint32_t vbButtonText = 0x80000012U;  // system colour 18
-inline constexpr std::uint32_t ScreenOrange = 0x004080FFU;  // the previews' background
+// The colours the core plots with (0x00BBGGRR; system colours have the top bit set).
+inline constexpr std::uint32_t vbButtonText = pelmora::kButtonTextColor;
+inline constexpr std::uint32_t ScreenOrange = pelmora::kScreenOrange;  // the previews' background
 
 // What the core needs from outside: the window supplies its Qt form, the tests a recording
 // one, the command-line tool a terminal one. Texts are UTF-8.
@@ -34,8 +35,21 @@ public:
     [[nodiscard]] virtual std::string Text1() = 0;
 };
 
-// The platform in use; the program sets it once at start-up, a test for its own run.
-void UsePlatform(Platform& platform);
+// Makes a platform the one in use for as long as the guard lives, then puts back the one
+// before it, so the core never holds a platform that has gone. The program keeps one for its
+// whole run, a test for its own.
+class PlatformInUse {
+public:
+    explicit PlatformInUse(Platform& platform);
+    ~PlatformInUse();
+    PlatformInUse(const PlatformInUse&) = delete;
+    PlatformInUse& operator=(const PlatformInUse&) = delete;
+
+private:
+    Platform* previous_;
+};
+
+// The platform in use; using the core without one is a programming fault and aborts.
 [[nodiscard]] Platform& CurrentPlatform();
 
 }  // namespace Module1

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Palette.h"
+
 namespace skinart {
 namespace {
 
@@ -31,8 +33,11 @@ Rgb Lerp(Rgb a, Rgb b, double t) {
 std::array<Rgb, 256> MakePalette() {
     std::array<Rgb, 256> p{};
     p.fill({128, 128, 128});
-    p[kTransparent] = {0, 255, 255};
-    p[kScreen] = {255, 128, 64};
+    auto rgb = [](std::uint32_t color) {
+        return Rgb{pelmora::RedOf(color), pelmora::GreenOf(color), pelmora::BlueOf(color)};
+    };
+    p[kTransparent] = rgb(pelmora::kTransparentColor);
+    p[kScreen] = rgb(pelmora::kScreenOrange);
     p[kMarker] = {236, 239, 243};
     p[kSlot] = {18, 19, 23};
     p[kLettering] = {92, 98, 110};

@@ -4,12 +4,12 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "core/LineBreaks.h"
+
 namespace {
 
-QString DisplayLines(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+QString DisplayLines(const QString& text) {
+    return QString::fromStdString(pelmora::WithLineBreaks(text.toStdString(), "\n"));
 }
 
 // A box with no visible parent window centres on the screen instead of on a hidden one.

@@ -4,13 +4,13 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 
+#include "core/LineBreaks.h"
+
 namespace {
 
 // Line breaks as the editor holds them: '\n' alone.
-QString Unix(QString text) {
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+QString Unix(const QString& text) {
+    return QString::fromStdString(pelmora::WithLineBreaks(text.toStdString(), "\n"));
 }
 
 // The longest beginning of text that fits the limit, cut between characters.

@@ -22,7 +22,9 @@ public:
             __builtin_trap();  // the previews are never drawn outside the picture
         }
     }
-    void SetText1(const std::string& text) override { text1 = text.substr(0, 99); }
+    void SetText1(const std::string& text) override {
+        text1 = text.substr(0, pelmora::kTextMaxLength);
+    }
     std::string Text1() override { return text1; }
 
     std::string answer;
@@ -40,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     folder = std::filesystem::temp_directory_path() / "pelmora-fuzz-loader";
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
-    Module1::UsePlatform(platform);
+    static const Module1::PlatformInUse inUse(platform);  // for the fuzzer's whole run
     Module1::BuildTemplate();
     return 0;
 }

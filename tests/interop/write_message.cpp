@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     }
     fixture::RecordingPlatform platform;
     platform.answers.emplace_back(argv[2]);
-    Module1::UsePlatform(platform);
+    const Module1::PlatformInUse inUse(platform);
     Module1::BuildTemplate();
     Module1::ConvertFromCommandLine(argv[1]);
     for (const std::string& message : platform.messages) {

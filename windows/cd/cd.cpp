@@ -16,13 +16,16 @@
 #include "shell/controls/DirListBox.h"
 #include "shell/controls/DriveListBox.h"
 #include "shell/controls/FileListBox.h"
+#include "shell/mDeclare.h"
 #include "windows/cd/FilterText.h"
 
 namespace {
 
 // Positions in twips, placed at 15 twips a pixel.
 void Put(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(left / 15, top / 15, width / 15, height / 15);
+    const int x = mDeclare::TwipsPerPixelX();
+    const int y = mDeclare::TwipsPerPixelY();
+    w->setGeometry(left / x, top / y, width / x, height / y);
 }
 
 QPushButton* Button(const char* caption, QWidget* parent) {
@@ -44,7 +47,7 @@ cd::cd(QWidget& form1) : QDialog(nullptr, Qt::Window), form1_(&form1) {
     }
     setWindowTitle(QStringLiteral("Open File"));
     setSizeGripEnabled(true);
-    resize(6030 / 15, 3945 / 15);
+    resize(6030 / mDeclare::TwipsPerPixelX(), 3945 / mDeclare::TwipsPerPixelY());
 
     Label3 = new QLabel(QStringLiteral("Drive :"), this);
     Put(Label3, 120, 120, 615, 255);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/form1/QtPlatform.h"
 
-#include <QDateTime>
+#include <ctime>
 
+#include "core/ClockText.h"
 #include "shell/controls/Dialogs.h"
 #include "windows/form1/form1.h"
 
@@ -17,11 +18,11 @@ std::string QtPlatform::InputBox(const std::string& prompt) {
 }
 
 std::string QtPlatform::Date() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+    return pelmora::DateText(std::time(nullptr));
 }
 
 std::string QtPlatform::Time() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    return pelmora::TimeText(std::time(nullptr));
 }
 
 void QtPlatform::PSet(Module1::PictureBox box, int x, int y, std::uint32_t color) {

@@ -77,7 +77,9 @@ Form1::Form1(Dialogs& dialogs, QString commandLine, QWidget* parent)
     Put(Text1, kText1);
     Text1->setAttribute(Qt::WA_NoMousePropagation);
     QPalette textPalette = Text1->palette();
-    textPalette.setColor(QPalette::Base, QColor(255, 128, 64));
+    textPalette.setColor(QPalette::Base, QColor(pelmora::RedOf(Module1::ScreenOrange),
+                                                pelmora::GreenOf(Module1::ScreenOrange),
+                                                pelmora::BlueOf(Module1::ScreenOrange)));
     textPalette.setColor(QPalette::Text, Qt::black);
     Text1->setPalette(textPalette);
     QFont terminal = QFontDatabase::systemFont(QFontDatabase::FixedFont);

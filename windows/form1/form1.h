@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/Layout.h"
 #include "shell/controls/HotSpot.h"
 #include "shell/controls/MessageTextBox.h"
 #include "shell/controls/PictureBox.h"
@@ -47,7 +48,7 @@ public:
     HotSpot* c5;
     HotSpot* C6;
 
-    static constexpr int kTextMaxLength = 99;
+    static constexpr int kTextMaxLength = static_cast<int>(pelmora::kTextMaxLength);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
