@@ -8,7 +8,7 @@
 #   make test-asan  the whole suite again under AddressSanitizer and UBSan (build-asan/)
 #   make fuzz     each libFuzzer target for FUZZ_SECONDS (default 60), in build-fuzz/
 #   make memcheck pelmora-cli under valgrind over the test fixtures
-#   make format   reformat the sources; make lint checks them
+#   make format   reformat the sources; make lint checks them; make tidy runs clang-tidy
 
 PRESET ?= $(if $(CI),ci,default)
 BUILD_DIR := build
@@ -81,8 +81,8 @@ bench: deps-bench build
 skin: build
 	cmake --build $(BUILD_DIR) --target skin
 
-tidy: build
-	clang-tidy -p $(BUILD_DIR) --quiet $(filter %.cpp,$(SOURCES))
+tidy: deps-test build
+	tools/tidy.sh $(BUILD_DIR)
 
 lint:
 	clang-format --dry-run -Werror $(SOURCES)

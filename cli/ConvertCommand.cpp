@@ -70,8 +70,13 @@ int RunConvert(const Arguments& a) {
         if (error.empty()) {
             const auto [at, fresh] = writtenFrom.emplace(output, input);
             if (!fresh) {
-                error = "\"" + input + "\" would be written to \"" + output +
-                        "\", which was just written from \"" + at->second + "\"; not replaced.";
+                error = "\"";
+                error.append(input)
+                    .append("\" would be written to \"")
+                    .append(output)
+                    .append("\", which was just written from \"")
+                    .append(at->second)
+                    .append("\"; not replaced.");
             }
         }
         if (error.empty()) {

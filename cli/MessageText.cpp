@@ -11,7 +11,7 @@ namespace cli {
 namespace {
 
 // Far more than any 99-character text, even spelt with four-byte characters.
-constexpr std::uint64_t kMaxTextFile = 64 * 1024;
+constexpr std::uint64_t kMaxTextFile = 64ULL * 1024U;
 
 std::string CodePointName(char32_t c) {
     char name[16];

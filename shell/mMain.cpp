@@ -12,7 +12,7 @@
 namespace mMain {
 
 QString CommandLineText(const QStringList& arguments) {
-    const QString joined = arguments.join(QLatin1Char(' '));
+    QString joined = arguments.join(QLatin1Char(' '));
     if (joined.isEmpty()) {
         return joined;
     }

@@ -6,7 +6,7 @@ set -euo pipefail
 
 build=(g++ make cmake pkg-config qt6-base-dev libgl-dev libstb-dev libbenchmark-dev fonts-dejavu-core
        libcli11-dev nlohmann-json3-dev)
-test=(clang-format googletest libgtest-dev libgmock-dev python3 python3-gammu xvfb xauth xdotool x11-xserver-utils imagemagick valgrind util-linux)
+test=(clang-format clang-tidy googletest libgtest-dev libgmock-dev python3 python3-gammu xvfb xauth xdotool x11-xserver-utils imagemagick valgrind util-linux)
 bench=(hyperfine python3)
 fuzz=(clang libclang-rt-14-dev libstb-dev)
 

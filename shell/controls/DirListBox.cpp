@@ -39,8 +39,9 @@ void DirListBox::fill() {
     int depth = 0;
     for (const QString& folder : chain) {
         const QString name = QDir(folder).dirName();
-        auto* item = new QListWidgetItem(
-            folderIcon, QString(depth * 2, QLatin1Char(' ')) + (name.isEmpty() ? folder : name));
+        auto* item =
+            new QListWidgetItem(folderIcon, QString(qsizetype{depth} * 2, QLatin1Char(' ')) +
+                                                (name.isEmpty() ? folder : name));
         item->setData(kPathRole, folder);
         addItem(item);
         ++depth;
@@ -50,7 +51,8 @@ void DirListBox::fill() {
     const QDir open(path_);
     for (const QString& name :
          open.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QListWidgetItem(folderIcon, QString(depth * 2, QLatin1Char(' ')) + name);
+        auto* item =
+            new QListWidgetItem(folderIcon, QString(qsizetype{depth} * 2, QLatin1Char(' ')) + name);
         item->setData(kPathRole, QDir::toNativeSeparators(open.absoluteFilePath(name)));
         addItem(item);
     }
