@@ -69,6 +69,12 @@ std::string CheckCombination(const Arguments& a) {
     if (a.command != "convert" && a.inputs.size() > 1) {
         return a.command + " takes one file";
     }
+    if (std::count(a.inputs.begin(), a.inputs.end(), "-") > 1) {
+        return "standard input can be read once: give - once";
+    }
+    if (a.outputDir && std::find(a.inputs.begin(), a.inputs.end(), "-") != a.inputs.end()) {
+        return "standard input has no name to give its output in -O DIR; use -o OUT";
+    }
     if (a.inputs.size() > 1 && !a.outputDir) {
         return a.output ? "-o names one output file; use -O DIR for several inputs"
                         : "several inputs need an output folder: -O DIR";
@@ -165,6 +171,9 @@ std::string Usage(const std::string& name) {
             continue;
         }
         std::string head = std::string(option.name);
+        if (const auto comma = head.find(','); comma != std::string::npos) {
+            head.replace(comma, 1, ", ");
+        }
         if (!option.value.empty()) {
             head += " " + std::string(option.value);
         }

@@ -22,9 +22,11 @@ struct Arguments {
     bool noInvert = false;
     bool noFlip = false;
     bool json = false;
-    std::optional<std::string> output;     // -o
+    bool noClobber = false;                // -n: keep an existing output
+    bool quiet = false;                    // -q: no report lines, only errors
+    std::optional<std::string> output;     // -o; "-" is standard output
     std::optional<std::string> outputDir;  // -O
-    std::vector<std::string> inputs;
+    std::vector<std::string> inputs;       // "-" is standard input
 };
 
 struct ParseResult {

@@ -3,12 +3,15 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "cli/Commands.h"
+#include "cli/Input.h"
 #include "cli/MessageText.h"
 #include "cli/Picture.h"
 #include "core/AtomicFile.h"
 #include "core/ClockText.h"
+#include "core/FileIo.h"
 #include "core/FilePath.h"
 #include "core/Layout.h"
 #include "core/StoredMessage.h"
@@ -26,7 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string OutputFor(const Arguments& a, const std::string& input) {
+// Where an input's file goes. The date-and-time name gets -2, -3, ... when it is taken, so
+// that two conversions in one second do not replace each other.
+std::string OutputFor(const Arguments& a, const std::string& input,
+                      const std::set<std::string>& taken) {
     if (a.output) {
         return *a.output;
     }
@@ -36,8 +42,71 @@ std::string OutputFor(const Arguments& a, const std::string& input) {
         return pelmora::Utf8FromPath(pelmora::PathFromUtf8(*a.outputDir) / name);
     }
     const std::time_t now = std::time(nullptr);
-    return pelmora::OutputFileName(pelmora::DateText(now), pelmora::TimeText(now));
+    const std::string date = pelmora::DateText(now);
+    const std::string time = pelmora::TimeText(now);
+    std::string name = pelmora::OutputFileName(date, time);
+    for (int n = 2; taken.count(name) != 0 || fs::exists(pelmora::PathFromUtf8(name)); ++n) {
+        name = pelmora::OutputFileName(date, time + "-" + std::to_string(n));
+    }
+    return name;
 }
+
+// The inputs as the system finds them, to refuse an output that would replace one.
+std::set<std::string> Identities(const std::vector<std::string>& inputs) {
+    std::set<std::string> found;
+    for (const std::string& input : inputs) {
+        std::error_code ec;
+        const fs::path real = fs::canonical(pelmora::PathFromUtf8(input), ec);
+        if (!ec) {
+            found.insert(pelmora::Utf8FromPath(real));
+        }
+    }
+    return found;
+}
+
+bool IsAnInput(const std::string& output, const std::string& input,
+               const std::set<std::string>& inputs) {
+    std::error_code ec;
+    const fs::path target = pelmora::PathFromUtf8(output);
+    const fs::path real = fs::canonical(target, ec);
+    if (ec) {
+        return false;  // nothing there yet
+    }
+    return inputs.count(pelmora::Utf8FromPath(real)) != 0 ||
+           (input != kStandardStream && fs::equivalent(target, pelmora::PathFromUtf8(input), ec));
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The progress line for long batches on a terminal, counting failures apart.
+class Progress {
+public:
+    Progress(std::size_t total, bool shown) : total_(total), shown_(shown) {}
+    void Count(bool converted) {
+        ++(converted ? converted_ : failed_);
+        const std::size_t done = converted_ + failed_;
+        if (shown_ && (done % 100 == 0 || done == total_)) {
+            std::fprintf(stderr, "\rconverted %zu of %zu, %zu failed", converted_, total_, failed_);
+            if (done == total_) {
+                std::fputc('\n', stderr);
+            }
+        }
+    }
+    void BeforeError() const {
+        if (shown_ && converted_ + failed_ > 0) {
+            std::fputc('\n', stderr);
+        }
+    }
+    [[nodiscard]] std::size_t failed() const { return failed_; }
+
+private:
+    std::size_t total_;
+    bool shown_;
+    std::size_t converted_ = 0;
+    std::size_t failed_ = 0;
+};
 
 }  // namespace
 
@@ -51,62 +120,68 @@ int RunConvert(const Arguments& a) {
     const PictureOptions options = PictureOptionsOf(a);
     if (a.outputDir) {
         std::error_code ec;
-        if (!fs::is_directory(pelmora::PathFromUtf8(*a.outputDir), ec)) {
-            std::fprintf(stderr, "pelmora-cli: the output folder \"%s\" does not exist.\n",
-                         a.outputDir->c_str());
+        const fs::path folder = pelmora::PathFromUtf8(*a.outputDir);
+        if (!fs::is_directory(folder, ec)) {
+            std::fprintf(stderr, "pelmora-cli: the output folder %s %s.\n",
+                         Quoted(*a.outputDir).c_str(),
+                         fs::exists(folder, ec) ? "is not a folder" : "does not exist");
             return 1;
         }
     }
+    const bool toStandardOutput = a.output && *a.output == kStandardStream;
+    if (toStandardOutput && pelmora::fileio::StandardOutputIsTerminal()) {
+        std::fputs(
+            "pelmora-cli convert: -o - writes the binary file to standard output, which "
+            "is a terminal here; redirect it to a file or a pipe.\n",
+            stderr);
+        return 2;
+    }
 
-    const bool progress = a.inputs.size() > 100 && isatty(fileno(stderr)) != 0;
+    const std::set<std::string> inputs = Identities(a.inputs);
     std::map<std::string, std::string> writtenFrom;  // output path -> input, in this run
+    std::set<std::string> names;                     // every output named in this run
+    Progress progress(a.inputs.size(),
+                      !a.quiet && a.inputs.size() > 100 && isatty(fileno(stderr)) != 0);
     pelmora::StoredFile file{};
-    int failures = 0;
-    std::size_t done = 0;
     for (const std::string& input : a.inputs) {
         const Picture picture = ReadPicture(input, options);
         std::string error = picture ? std::string() : pelmora::Describe(picture.failure());
-        const std::string output = OutputFor(a, input);
-        if (error.empty()) {
-            const auto [at, fresh] = writtenFrom.emplace(output, input);
-            if (!fresh) {
-                error = "\"";
-                error.append(input)
-                    .append("\" would be written to \"")
-                    .append(output)
-                    .append("\", which was just written from \"")
-                    .append(at->second)
-                    .append("\"; not replaced.");
+        const std::string output = OutputFor(a, input, names);
+        names.insert(output);
+        if (error.empty() && !toStandardOutput) {
+            if (const auto at = writtenFrom.find(output); at != writtenFrom.end()) {
+                error = Quoted(input) + " would be written to " + Quoted(output) +
+                        ", which was just written from " + Quoted(at->second) + "; not replaced.";
+            } else if (IsAnInput(output, input, inputs)) {
+                error = Quoted(input) + " would be written to " + Quoted(output) +
+                        ", which is an input; not replaced.";
             }
         }
         if (error.empty()) {
             pelmora::AssembleStoredMessageInto(file, pelmora::kTemplateBytes, field,
                                                picture.value());
-            if (const pelmora::Result<void> written =
-                    pelmora::WriteFileAtomically(output, pelmora::View(file));
-                !written) {
+            const pelmora::Result<void> written =
+                toStandardOutput
+                    ? pelmora::fileio::WriteStandardOutput(pelmora::View(file))
+                    : pelmora::WriteFileAtomically(output, pelmora::View(file), {!a.noClobber});
+            if (written) {
+                writtenFrom.emplace(output, input);
+            } else {
                 error = pelmora::Describe(written.failure());
             }
         }
-        if (error.empty()) {
+        if (error.empty() && !a.quiet && !toStandardOutput) {
             std::fputs(output.c_str(), stdout);
             std::fputc('\n', stdout);
-        } else {
-            ++failures;
-            if (progress) {
-                std::fputc('\n', stderr);
-            }
+            std::fflush(stdout);  // a batch that is killed still leaves the list of what it wrote
+        }
+        if (!error.empty()) {
+            progress.BeforeError();
             std::fprintf(stderr, "pelmora-cli: %s\n", error.c_str());
         }
-        ++done;
-        if (progress && (done % 100 == 0 || done == a.inputs.size())) {
-            std::fprintf(stderr, "\rconverted %zu of %zu", done, a.inputs.size());
-            if (done == a.inputs.size()) {
-                std::fputc('\n', stderr);
-            }
-        }
+        progress.Count(error.empty());
     }
-    return failures == 0 ? 0 : 1;
+    return progress.failed() == 0 ? 0 : 1;
 }
 
 }  // namespace cli

@@ -24,11 +24,11 @@ std::string CodePointName(char32_t c) {
 MessageText TextFromUtf8(const std::string& utf8) {
     using pelmora::Failure;
     const pelmora::Latin1Text converted = pelmora::Latin1FromUtf8(utf8);
+    if (converted.malformed) {
+        return pelmora::InvalidContent({}, "the text is not valid UTF-8", Failure::Step::Use);
+    }
     if (!converted.unmappable.empty()) {
         const char32_t c = converted.unmappable.front();
-        if (c == U'\uFFFD') {
-            return pelmora::InvalidContent({}, "the text is not valid UTF-8", Failure::Step::Use);
-        }
         return pelmora::InvalidContent({},
                                        "the text has \"" + pelmora::Utf8FromCodePoint(c) + "\" (" +
                                            CodePointName(c) +
@@ -63,10 +63,11 @@ MessageText ReadMessageText(const std::optional<std::string>& text,
         return read.failure();
     }
     std::string content = std::move(read).value();
-    // An editor ends the last line with a break; that one is not part of the message.
+    // An editor ends the last line with a break (CR LF, LF or an old Mac's CR); that one is
+    // not part of the message.
     if (content.size() >= 2 && content.compare(content.size() - 2, 2, "\r\n") == 0) {
         content.resize(content.size() - 2);
-    } else if (!content.empty() && content.back() == '\n') {
+    } else if (!content.empty() && (content.back() == '\n' || content.back() == '\r')) {
         content.pop_back();
     }
     MessageText result = TextFromUtf8(content);

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "cli/Input.h"
 #include "core/BitmapFile.h"
 #include "core/Layout.h"
 #include "core/PictureRows.h"
-#include "core/ReadFile.h"
 
 namespace cli {
 namespace {
@@ -107,6 +107,29 @@ std::vector<bool> FitAndDither(const unsigned char* rgba, int w, int h) {
     return dark;
 }
 
+// The window's raw reading: the last 336 bytes, of a file or of all standard input.
+pelmora::Result<pelmora::BitmapBlock> ReadRawTail(const std::string& path) {
+    if (path != kStandardStream) {
+        return pelmora::ReadBitmapTail(path);
+    }
+    const pelmora::Result<std::string> bytes = ReadInput(path);
+    if (!bytes) {
+        return bytes.failure();
+    }
+    const std::string& all = bytes.value();
+    if (all.size() < pelmora::kBitmapBlockSize) {
+        pelmora::Failure f;
+        f.kind = pelmora::Failure::Kind::TooShort;
+        f.path = path;
+        f.size = all.size();
+        f.limit = pelmora::kBitmapBlockSize;
+        f.detail = "a 72×28 one-bit bitmap";
+        return f;
+    }
+    return pelmora::FirstBytes<pelmora::kBitmapBlockSize>(
+        std::string_view(all).substr(all.size() - pelmora::kBitmapBlockSize));
+}
+
 }  // namespace
 
 Picture DecodePicture(std::string_view bytes, bool fit, const std::string& name) {
@@ -150,7 +173,7 @@ Picture DecodePicture(std::string_view bytes, bool fit, const std::string& name)
 
 Picture ReadPicture(const std::string& path, const PictureOptions& options) {
     if (!options.autoDecode) {
-        const pelmora::Result<pelmora::BitmapBlock> tail = pelmora::ReadBitmapTail(path);
+        const pelmora::Result<pelmora::BitmapBlock> tail = ReadRawTail(path);
         if (!tail) {
             return tail.failure();
         }
@@ -163,7 +186,7 @@ Picture ReadPicture(const std::string& path, const PictureOptions& options) {
         }
         return image;
     }
-    const pelmora::Result<std::string> bytes = pelmora::ReadFileBytes(path, pelmora::kMaxInputFile);
+    const pelmora::Result<std::string> bytes = ReadInput(path);
     if (!bytes) {
         return bytes.failure();
     }

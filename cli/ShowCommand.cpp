@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "cli/Input.h"
 #include "cli/PreviewText.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
-#include "core/ReadFile.h"
 #include "core/StoredMessageReader.h"
 
 namespace cli {
@@ -60,9 +60,13 @@ void PrintText(const std::string& path, const pelmora::Inspection& m) {
     std::printf("concatenation   reference %d, %d parts, numbered %d, %d, %d\n", m.reference,
                 m.parts, m.partNumbers[0], m.partNumbers[1], m.partNumbers[2]);
     std::printf("text            \"%s\"\n", ShownText(m.text).c_str());
-    std::puts("picture");
-    for (const std::string& row : PreviewRows(m.image)) {
-        std::printf("  %s\n", row.c_str());
+    if (m.image.empty()) {
+        std::puts("picture         none: the file ends before it");
+    } else {
+        std::puts("picture");
+        for (const std::string& row : PreviewRows(m.image)) {
+            std::printf("  %s\n", row.c_str());
+        }
     }
     for (const pelmora::LayoutProblem& p : m.problems) {
         std::printf("problem at offset %zu (%s): expected %s, found %s\n", p.offset,
@@ -102,7 +106,7 @@ void PrintJson(const pelmora::Inspection& m) {
 
 int RunShow(const Arguments& a) {
     const std::string& path = a.inputs.front();
-    const pelmora::Result<std::string> bytes = pelmora::ReadFileBytes(path, pelmora::kMaxInputFile);
+    const pelmora::Result<std::string> bytes = ReadInput(path);
     if (!bytes) {
         std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(bytes.failure()).c_str());
         return 1;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // pelmora-cli: converts pictures to stored-message files without a window, previews them,
 // and checks stored-message files.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,6 +10,32 @@
 #include "cli/Commands.h"
 #include "core/FileIo.h"
 #include "core/Product.h"
+
+namespace {
+
+int Run(const cli::Arguments& a) {
+    if (a.command == "convert") {
+        return cli::RunConvert(a);
+    }
+    if (a.command == "preview") {
+        return cli::RunPreview(a);
+    }
+    return cli::RunShow(a);
+}
+
+// What went to standard output must have arrived: a full disk or a closed pipe is a failure.
+int CheckedStandardOutput(int status) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const pelmora::Failure f =
+            pelmora::SystemFailure(pelmora::Failure::Step::Write, "-", errno != 0 ? errno : EIO);
+        std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(f).c_str());
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     pelmora::fileio::IgnoreFileSizeSignal();
@@ -23,17 +50,11 @@ int main(int argc, char** argv) {
     }
     if (a.version) {
         std::printf("pelmora-cli %s\n", pelmora::kVersionText);
-        return 0;
+        return CheckedStandardOutput(0);
     }
     if (a.help) {
         std::fputs(cli::Usage(a.command).c_str(), stdout);
-        return 0;
+        return CheckedStandardOutput(0);
     }
-    if (a.command == "convert") {
-        return cli::RunConvert(a);
-    }
-    if (a.command == "preview") {
-        return cli::RunPreview(a);
-    }
-    return cli::RunShow(a);
+    return CheckedStandardOutput(Run(a));
 }

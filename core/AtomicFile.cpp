@@ -13,16 +13,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A name of fixed length, so that a target whose name is as long as the system allows can
+// still be written.
 fs::path TemporaryPathBeside(const fs::path& target, std::mt19937_64& random) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string suffix;
+    std::string name = ".pelmora-";
     auto value = random();
     for (int i = 0; i < 12; ++i, value >>= 4U) {
-        suffix.push_back(kHex[value & 0xFU]);
+        name.push_back(kHex[value & 0xFU]);
     }
     fs::path temp = target;
-    temp.replace_filename("." + Utf8FromPath(target.filename()) + "." + suffix + ".tmp");
+    temp.replace_filename(name + ".tmp");
     return temp;
+}
+
+// The replaced file's permissions on the new one (a private 0600 file stays private).
+void KeepPermissions(const fs::path& target, const fs::path& temp) {
+    std::error_code ec;
+    const fs::file_status old = fs::status(target, ec);
+    if (!ec && fs::is_regular_file(old)) {
+        fs::permissions(temp, old.permissions(), ec);
+    }
 }
 
 bool IsNameTaken(const Result<void>& written) {
@@ -32,7 +43,8 @@ bool IsNameTaken(const Result<void>& written) {
 
 }  // namespace
 
-Result<void> WriteFileAtomically(const std::string& pathUtf8, std::string_view bytes) {
+Result<void> WriteFileAtomically(const std::string& pathUtf8, std::string_view bytes,
+                                 WriteOptions options) {
     const fs::path target = PathFromUtf8(pathUtf8);
     static std::mt19937_64 random{std::random_device{}()};
 
@@ -40,12 +52,17 @@ Result<void> WriteFileAtomically(const std::string& pathUtf8, std::string_view b
     Result<void> written = SystemFailure(Failure::Step::Write, pathUtf8, EEXIST);
     for (int attempt = 0; attempt < 16 && IsNameTaken(written); ++attempt) {
         temp = TemporaryPathBeside(target, random);
+        fileio::RemoveOnInterrupt(temp);
         written = fileio::WriteNewFile(temp, bytes);
     }
-    std::error_code renamed;
+    Result<void> renamed;
     if (written) {
-        fs::rename(temp, target, renamed);
-        if (!renamed) {
+        if (options.replace) {
+            KeepPermissions(target, temp);
+        }
+        renamed = fileio::MoveInto(temp, target, options.replace);
+        if (renamed) {
+            fileio::RemoveOnInterrupt({});
             return {};
         }
     }
@@ -53,20 +70,18 @@ Result<void> WriteFileAtomically(const std::string& pathUtf8, std::string_view b
     if (!IsNameTaken(written)) {
         fs::remove(temp, ignored);  // ours: created by the attempt that failed
     }
+    fileio::RemoveOnInterrupt({});
     if (!written) {
         Failure f = written.failure();
         f.path = pathUtf8;  // the target the user asked for, not the temporary name
         return f;
     }
+    Failure f = renamed.failure();
+    f.step = Failure::Step::Write;
+    f.path = pathUtf8;
     if (fs::is_directory(target, ignored)) {
-        Failure f;
         f.kind = Failure::Kind::InTheWay;
-        f.step = Failure::Step::Write;
-        f.path = pathUtf8;
-        return f;
     }
-    Failure f = SystemFailure(Failure::Step::Write, pathUtf8, renamed.value());
-    f.detail = renamed.message();  // in the system's own category, which errno may not be
     return f;
 }
 

@@ -45,6 +45,8 @@ std::string Reason(const Failure& f) {
             return "the file changed while it was being read";
         case Kind::InTheWay:
             return "a folder of that name is in the way";
+        case Kind::Exists:
+            return "a file of that name exists, and is kept";
         case Kind::OutOfMemory:
             return "there is not enough memory";
         case Kind::Invalid:
@@ -54,7 +56,10 @@ std::string Reason(const Failure& f) {
 }
 
 std::string Describe(const Failure& f) {
-    const std::string quoted = "\"" + f.path + "\"";
+    // "-" is how the command line names the standard streams.
+    const std::string quoted =
+        f.path == "-" ? (f.step == Failure::Step::Write ? "standard output" : "standard input")
+                      : "\"" + f.path + "\"";
     switch (f.step) {
         case Failure::Step::Read:
             return "Cannot read " + quoted + ": " + Reason(f) + ".";

@@ -19,6 +19,7 @@ struct Failure {
         TooLarge,    // larger than `limit` bytes
         Changed,     // the file changed while it was being read
         InTheWay,    // a folder stands where the file is to be written
+        Exists,      // a file of that name exists and is to be kept
         OutOfMemory,
         Invalid,  // the content was refused; `detail` says why
     };

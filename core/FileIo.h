@@ -21,10 +21,29 @@ namespace pelmora::fileio {
 // The whole of a regular file of at most limit bytes (an empty file gives an empty string).
 [[nodiscard]] Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t limit);
 
+// All of standard input, in binary mode, up to limit bytes (TooLarge past it).
+[[nodiscard]] Result<std::string> ReadStandardInput(std::uint64_t limit);
+
+// Writes bytes to standard output in binary mode and flushes it.
+[[nodiscard]] Result<void> WriteStandardOutput(std::string_view bytes);
+
+// Whether standard output is a terminal.
+[[nodiscard]] bool StandardOutputIsTerminal();
+
 // Creates path only if nothing of that name exists, writes bytes and closes it. A failure
 // carries the errno of the step that failed (EEXIST when the name is taken); a file it
 // created is left for the caller to remove.
 [[nodiscard]] Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Renames from over to (replace) or, without replace, only if nothing of that name exists
+// (Kind::Exists if something does). Either way to is the old file or the whole new one.
+[[nodiscard]] Result<void> MoveInto(const std::filesystem::path& from,
+                                    const std::filesystem::path& to, bool replace);
+
+// The temporary file to remove if SIGINT or SIGTERM ends the program before it is renamed
+// into place; an empty path forgets it. (On Windows the console's handler runs on another
+// thread while the write goes on, so there it does nothing.)
+void RemoveOnInterrupt(const std::filesystem::path& path);
 
 // A write past the process's file-size limit then fails with EFBIG instead of killing the
 // process with SIGXFSZ; the programs call this once at start.
@@ -33,5 +52,9 @@ void IgnoreFileSizeSignal();
 // Fault injection for tests: runs between reading a file's length and reading its bytes.
 using AfterLengthHook = void (*)(const std::filesystem::path& path);
 void SetAfterLengthHook(AfterLengthHook hook);
+
+// Fault injection for tests: runs when a written temporary file is about to be moved into place.
+using BeforeMoveHook = void (*)(const std::filesystem::path& temporary);
+void SetBeforeMoveHook(BeforeMoveHook hook);
 
 }  // namespace pelmora::fileio

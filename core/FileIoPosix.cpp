@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 #include "core/FileIo.h"
 #include "core/FilePath.h"
@@ -13,6 +14,32 @@ namespace pelmora::fileio {
 namespace {
 
 AfterLengthHook afterLength = nullptr;
+BeforeMoveHook beforeMove = nullptr;
+
+// The temporary file an interrupt must remove; written before the flag is raised, so the
+// handler never reads a half-copied name.
+char interruptedTemp[4096];
+volatile std::sig_atomic_t haveInterruptedTemp = 0;
+
+extern "C" void RemoveTempAndExit(int signal) {
+    if (haveInterruptedTemp != 0) {
+        ::unlink(interruptedTemp);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);  // ends the process as the signal would have
+}
+
+// Installs the handler for a signal still at its default; one the program handles itself
+// is left alone.
+void HandleIfDefault(int signal) {
+    struct sigaction old {};
+    if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+        struct sigaction act {};
+        act.sa_handler = RemoveTempAndExit;
+        sigemptyset(&act.sa_mask);
+        ::sigaction(signal, &act, nullptr);
+    }
+}
 
 Failure Refusal(Failure::Kind kind, const std::filesystem::path& path) {
     Failure f;
@@ -87,6 +114,84 @@ Result<std::size_t> ReadAt(int fd, char* into, std::size_t count, off_t from,
 
 void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void RemoveOnInterrupt(const std::filesystem::path& path) {
+    static const bool installed = [] {
+        HandleIfDefault(SIGINT);
+        HandleIfDefault(SIGTERM);
+        return true;
+    }();
+    (void)installed;
+    haveInterruptedTemp = 0;
+    const std::string& name = path.native();
+    if (name.empty() || name.size() >= sizeof interruptedTemp) {
+        return;
+    }
+    name.copy(interruptedTemp, name.size());
+    interruptedTemp[name.size()] = '\0';
+    haveInterruptedTemp = 1;
+}
+
+void SetBeforeMoveHook(BeforeMoveHook hook) {
+    beforeMove = hook;
+}
+
+Result<void> MoveInto(const std::filesystem::path& from, const std::filesystem::path& to,
+                      bool replace) {
+    if (beforeMove != nullptr) {
+        beforeMove(from);
+    }
+    if (replace) {
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            return SystemFailure(Failure::Step::Write, Utf8FromPath(to), errno);
+        }
+        return {};
+    }
+    // A hard link fails if the name exists, where a rename would replace it.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) {
+            return Refusal(Failure::Kind::Exists, to);
+        }
+        return SystemFailure(Failure::Step::Write, Utf8FromPath(to), errno);
+    }
+    ::unlink(from.c_str());
+    return {};
+}
+
+Result<std::string> ReadStandardInput(std::uint64_t limit) {
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
+        bytes.append(buffer, n);
+        if (bytes.size() > limit) {
+            Failure f;
+            f.kind = Failure::Kind::TooLarge;
+            f.path = "-";
+            f.limit = limit;
+            return f;
+        }
+        if (n < sizeof buffer) {
+            break;
+        }
+    }
+    if (std::ferror(stdin) != 0) {
+        return SystemFailure(Failure::Step::Read, "-", errno != 0 ? errno : EIO);
+    }
+    return bytes;
+}
+
+Result<void> WriteStandardOutput(std::string_view bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0) {
+        return SystemFailure(Failure::Step::Write, "-", errno != 0 ? errno : EIO);
+    }
+    return {};
+}
+
+bool StandardOutputIsTerminal() {
+    return ::isatty(STDOUT_FILENO) != 0;
 }
 
 void SetAfterLengthHook(AfterLengthHook hook) {

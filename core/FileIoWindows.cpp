@@ -13,6 +13,7 @@ namespace pelmora::fileio {
 namespace {
 
 AfterLengthHook afterLength = nullptr;
+BeforeMoveHook beforeMove = nullptr;
 
 Failure Refusal(Failure::Kind kind, const std::filesystem::path& path) {
     Failure f;
@@ -83,6 +84,82 @@ Result<std::size_t> ReadAt(std::FILE* file, char* into, std::size_t count, std::
 }  // namespace
 
 void IgnoreFileSizeSignal() {}  // no such signal here
+
+void RemoveOnInterrupt(const std::filesystem::path&) {}
+
+namespace {
+// The C runtime turns CR LF into LF in text mode; the stored bytes must pass unchanged.
+void PrepareStandardStreams() {
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+}
+}  // namespace
+
+Result<std::string> ReadStandardInput(std::uint64_t limit) {
+    PrepareStandardStreams();
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
+        bytes.append(buffer, n);
+        if (bytes.size() > limit) {
+            Failure f;
+            f.kind = Failure::Kind::TooLarge;
+            f.path = "-";
+            f.limit = limit;
+            return f;
+        }
+        if (n < sizeof buffer) {
+            break;
+        }
+    }
+    if (std::ferror(stdin) != 0) {
+        return SystemFailure(Failure::Step::Read, "-", errno != 0 ? errno : EIO);
+    }
+    return bytes;
+}
+
+Result<void> WriteStandardOutput(std::string_view bytes) {
+    PrepareStandardStreams();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0) {
+        return SystemFailure(Failure::Step::Write, "-", errno != 0 ? errno : EIO);
+    }
+    return {};
+}
+
+bool StandardOutputIsTerminal() {
+    return ::_isatty(::_fileno(stdout)) != 0;
+}
+
+void SetBeforeMoveHook(BeforeMoveHook hook) {
+    beforeMove = hook;
+}
+
+Result<void> MoveInto(const std::filesystem::path& from, const std::filesystem::path& to,
+                      bool replace) {
+    if (beforeMove != nullptr) {
+        beforeMove(from);
+    }
+    if (replace) {
+        std::error_code ec;
+        std::filesystem::rename(from, to, ec);  // MoveFileEx with MOVEFILE_REPLACE_EXISTING
+        if (ec) {
+            Failure f = SystemFailure(Failure::Step::Write, Utf8FromPath(to), ec.value());
+            f.detail = ec.message();  // a Windows error, not an errno
+            return f;
+        }
+        return {};
+    }
+    // Windows' own rename never replaces an existing file.
+    if (::_wrename(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST || (errno == EACCES && std::filesystem::exists(to))) {
+            return Refusal(Failure::Kind::Exists, to);
+        }
+        return SystemFailure(Failure::Step::Write, Utf8FromPath(to), errno);
+    }
+    return {};
+}
 
 void SetAfterLengthHook(AfterLengthHook hook) {
     afterLength = hook;

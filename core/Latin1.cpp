@@ -6,8 +6,11 @@
 namespace pelmora {
 namespace {
 
+// Not a code point: what a malformed sequence decodes to, apart from a real U+FFFD.
+constexpr char32_t kMalformed = 0x110000;
+
 // Decodes one UTF-8 sequence at s[i]; returns the code point and advances i, or
-// U+FFFD for a malformed sequence (advancing one byte).
+// kMalformed for a malformed sequence (advancing one byte).
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(s[i]);
     int length = 0;
@@ -27,24 +30,24 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
         c = lead & 0x07U;
     } else {
         ++i;
-        return U'\uFFFD';
+        return kMalformed;
     }
     if (i + static_cast<std::size_t>(length) > s.size()) {
         ++i;
-        return U'\uFFFD';
+        return kMalformed;
     }
     for (int k = 1; k < length; ++k) {
         const auto next = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
         if ((next & 0xC0U) != 0x80U) {
             ++i;
-            return U'\uFFFD';
+            return kMalformed;
         }
         c = (c << 6U) | (next & 0x3FU);
     }
     static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
     if (c < kShortest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
         ++i;
-        return U'\uFFFD';
+        return kMalformed;
     }
     i += static_cast<std::size_t>(length);
     return c;
@@ -61,6 +64,10 @@ Latin1Text Latin1FromUtf8(std::string_view text) {
         const char32_t c = NextCodePoint(utf8, i);
         if (c <= 0xFF) {
             out.bytes.push_back(static_cast<char>(c));
+        } else if (c == kMalformed) {
+            out.bytes.push_back('?');
+            out.unmappable.push_back(U'\uFFFD');
+            out.malformed = true;
         } else {
             out.bytes.push_back('?');
             out.unmappable.push_back(c);

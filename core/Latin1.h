@@ -13,6 +13,7 @@ namespace pelmora {
 struct Latin1Text {
     std::string bytes;
     std::u32string unmappable;  // each character that became "?", in order
+    bool malformed = false;     // some bytes were not UTF-8 (each listed above as U+FFFD)
 };
 
 [[nodiscard]] Latin1Text Latin1FromUtf8(std::string_view utf8);

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "CoreTest.h"
 #include "core/FileIo.h"
@@ -101,6 +103,29 @@ TEST_F(InputFaultTest, SparseEightGibFileLoadsItsTail) {
     }
     ASSERT_TRUE(Module1::LoadBitmap(huge.string()));
     EXPECT_EQ(Module1::ImageData[0], '\x42');
+}
+
+// Ctrl+C or a kill between writing the temporary file and renaming it: the process ends as
+// the signal asks, and takes its temporary file with it.
+using InterruptTest = OutputFaultTest;
+int signalBeforeMove = 0;
+
+TEST_F(InterruptTest, SignalBeforeTheRenameRemovesTheTemporaryFile) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        signalBeforeMove = signal;
+        EXPECT_EXIT(
+            {
+                pelmora::fileio::SetBeforeMoveHook(
+                    [](const fs::path&) { std::raise(signalBeforeMove); });
+                Module1::ConvertToSmo();
+            },
+            testing::KilledBySignal(signal), "");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            left.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(left, std::vector<std::string>{"p.bmp"}) << "signal " << signal;
+    }
 }
 
 TEST_F(InputFaultTest, FileThatShrinksBetweenOpeningAndReading) {

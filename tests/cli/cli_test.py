@@ -200,6 +200,9 @@ ERRORS = [
     ("missing text file", ["convert", "--text-file", "none.txt", "-o", "x.smi", "paint.bmp"], 1, ['"none.txt"']),
     ("unwritable output", ["convert", "-o", "no/such/dir/x.smi", "paint.bmp"], 1, ['"no/such/dir/x.smi"', "No such file"]),
     ("missing output folder", ["convert", "-O", "nowhere", "paint.bmp"], 1, ['"nowhere"', "does not exist"]),
+    ("-O naming a file", ["convert", "-O", "paint.bmp", "paint.bmp"], 1, ['"paint.bmp"', "is not a folder"]),
+    ("- twice", ["convert", "-O", ".", "-", "-"], 2, ["once"]),
+    ("- with -O", ["convert", "-O", ".", "-"], 2, ["-o OUT"]),
     ("show unreadable", ["show", "missing.smi"], 1, ['"missing.smi"']),
     ("no command", [], 2, ["convert, preview or show"]),
     ("unknown command", ["paint"], 2, ["'paint'"]),
@@ -292,6 +295,159 @@ def _():
     assert code == 0 and out.startswith("pelmora-cli "), out
 
 
+def run_in(folder, *args, stdin=None):
+    p = subprocess.run([CLI, *args], cwd=folder, capture_output=True, input=stdin, timeout=20)
+    return p.returncode, p.stdout, p.stderr.decode()
+
+
+# Outputs that must never be written: each case names the arguments, the files it starts
+# with (name -> bytes) and words of the refusal; the files must be left as they were.
+def starting(*names):
+    return {n: paint_bmp(picture()) for n in names}
+
+
+KEPT = [
+    ("-o naming the input", ["convert", "-o", "victim.bmp", "victim.bmp"], starting("victim.bmp"), ["is an input"]),
+    ("-O over an input", ["convert", "-O", ".", "old.smi"], starting("old.smi"), ["is an input"]),
+    ("-O over a later input", ["convert", "-O", "out", "a.bmp", "out/a.smi"], {**starting("a.bmp"), "out/a.smi": b"x" * 600}, ["is an input"]),
+    ("--no-clobber", ["convert", "-n", "-o", "taken.smi", "a.bmp"], {**starting("a.bmp"), "taken.smi": b"mine"}, ['"taken.smi"', "exists"]),
+]
+for name, args, files, words in KEPT:
+    @case(f"never replaced: {name}")
+    def _(args=args, files=files, words=words):
+        folder = tempfile.mkdtemp(dir=tmp)
+        os.mkdir(os.path.join(folder, "out"))
+        for n, data in files.items():
+            open(os.path.join(folder, n), "wb").write(data)
+        code, _, err = run_in(folder, *args)
+        assert code == 1, (code, err)
+        for w in words:
+            assert w in err, (w, err)
+        for n, data in files.items():
+            assert open(os.path.join(folder, n), "rb").read() == data, f"{n} changed"
+
+
+@case("conversions in the same second get -2, -3 instead of replacing each other")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    open(os.path.join(folder, "a.bmp"), "wb").write(paint_bmp(picture()))
+    names = [run_in(folder, "convert", "a.bmp")[1].decode().strip() for _ in range(3)]
+    assert len(set(names)) == 3 and all(os.path.exists(os.path.join(folder, n)) for n in names), names
+    stems = sorted(n[:-len("-out.smi")] for n in names)
+    assert stems[1:] == [stems[0] + "-2", stems[0] + "-3"] or len({n[:19] for n in names}) > 1, names
+
+
+@case("a replaced file keeps its permissions")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    open(os.path.join(folder, "a.bmp"), "wb").write(paint_bmp(picture()))
+    out = os.path.join(folder, "private.smi")
+    open(out, "wb").write(b"old")
+    os.chmod(out, 0o600)
+    assert run_in(folder, "convert", "-o", "private.smi", "a.bmp")[0] == 0
+    assert os.stat(out).st_mode & 0o777 == 0o600, oct(os.stat(out).st_mode)
+    assert len(open(out, "rb").read()) == 544
+
+
+@case("an output name as long as the system allows is written")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    open(os.path.join(folder, "a.bmp"), "wb").write(paint_bmp(picture()))
+    name = "n" * 251 + ".smi"
+    code, _, err = run_in(folder, "convert", "-o", name, "a.bmp")
+    assert code == 0 and os.path.getsize(os.path.join(folder, name)) == 544, err
+    assert not [f for f in os.listdir(folder) if f.endswith(".tmp")]
+
+
+@case("- reads standard input and -o - writes standard output")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    bmp = paint_bmp(picture())
+    open(os.path.join(folder, "a.bmp"), "wb").write(bmp)
+    run_in(folder, "convert", "-o", "file.smi", "a.bmp")
+    code, out, err = run_in(folder, "convert", "-o", "-", "-", stdin=bmp)
+    assert code == 0 and out == open(os.path.join(folder, "file.smi"), "rb").read(), err
+    code, out, _ = run_in(folder, "preview", "-", stdin=bmp)
+    assert code == 0 and out.decode().splitlines() == picture()
+    code, out, _ = run_in(folder, "show", "--json", "-", stdin=open(os.path.join(folder, "file.smi"), "rb").read())
+    assert code == 0 and json.loads(out)["valid"]
+    code, _, err = run_in(folder, "preview", "-", stdin=b"short")
+    assert code == 1 and err == "pelmora-cli: Cannot read standard input: the file is 5 bytes long, " \
+        "and a 72×28 one-bit bitmap needs at least 336 bytes.\n", err
+
+
+@case("-o - refuses to write the binary file to a terminal")
+def _():
+    import pty
+    leader, follower = pty.openpty()
+    p = subprocess.run([CLI, "convert", "-o", "-", os.path.join(tmp, "paint.bmp")],
+                       stdout=follower, stderr=subprocess.PIPE, timeout=20)
+    os.close(follower)
+    os.close(leader)
+    assert p.returncode == 2 and b"terminal" in p.stderr, p.stderr
+
+
+@case("the progress line on a terminal counts failed inputs apart")
+def _():
+    import pty
+    folder = tempfile.mkdtemp(dir=tmp)
+    inputs = []
+    for i in range(101):
+        inputs.append(os.path.join(folder, f"p{i}.bmp"))
+        open(inputs[-1], "wb").write(paint_bmp(picture()) if i % 50 else b"short")
+    leader, follower = pty.openpty()
+    p = subprocess.Popen([CLI, "convert", "-O", folder, *inputs], stdout=subprocess.DEVNULL,
+                         stderr=follower)
+    os.close(follower)
+    seen = b""
+    while True:
+        try:
+            chunk = os.read(leader, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        seen += chunk
+    os.close(leader)
+    assert p.wait(timeout=20) == 1
+    assert b"converted 98 of 101, 3 failed" in seen, seen[-200:]
+
+
+@case("a write error on standard output is a failure")
+def _():
+    with open("/dev/full", "wb") as full:
+        p = subprocess.run([CLI, "preview", os.path.join(tmp, "paint.bmp")], stdout=full,
+                           stderr=subprocess.PIPE, timeout=20)
+    assert p.returncode == 1 and b"Cannot write standard output: No space left" in p.stderr, p.stderr
+
+
+@case("show on a file too short for a picture prints none and says why")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    open(os.path.join(folder, "short.smi"), "wb").write(b"\0" * 300)
+    code, out, _ = run_in(folder, "show", "short.smi")
+    text = out.decode()
+    assert code == 1 and "picture         none" in text and "#" not in text and "...." not in text, text
+
+
+@case("a text file ending in a lone CR, and a real U+FFFD, are read as written")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    open(os.path.join(folder, "a.bmp"), "wb").write(paint_bmp(picture()))
+    open(os.path.join(folder, "cr.txt"), "wb").write(b"Hi\r")
+    assert run_in(folder, "convert", "--text-file", "cr.txt", "-o", "cr.smi", "a.bmp")[0] == 0
+    assert show(os.path.join(folder, "cr.smi"))["text"].startswith("Hi /")
+    code, _, err = run_in(folder, "convert", "--text", "x\ufffd", "-o", "r.smi", "a.bmp")
+    assert code == 1 and "U+FFFD" in err and "not valid UTF-8" not in err, err
+
+
+@case("the hint after an unknown command names a command that works")
+def _():
+    code, _, err = run("bogus")
+    assert code == 2 and "Try 'pelmora-cli --help'." in err, err
+    assert run("--help")[0] == 0
+
+
 @case("every option in --help is in the man page, and the man page names no other")
 def _():
     man = open(os.path.join(os.path.dirname(__file__), "..", "..", "cli", "pelmora-cli.1")).read()
@@ -300,7 +456,8 @@ def _():
     listed = set()
     for command in ("convert", "preview", "show"):
         out = run(command, "--help")[1]
-        listed |= set(re.findall(r"^  (-{1,2}[A-Za-z][A-Za-z-]*)", out, re.M))
+        for head in re.findall(r"^  (-\S.*?)(?:  |$)", out, re.M):
+            listed |= set(re.findall(r"-{1,2}[A-Za-z][A-Za-z-]*", head))
     listed.discard("--help")
     assert listed - documented == set(), f"not in the man page: {listed - documented}"
     assert documented - listed - {"--help", "--version"} == set(), \

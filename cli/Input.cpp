@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/Input.h"
+
+#include "core/FileIo.h"
+#include "core/ReadFile.h"
+
+namespace cli {
+
+pelmora::Result<std::string> ReadInput(const std::string& path) {
+    if (path != kStandardStream) {
+        return pelmora::ReadFileBytes(path, pelmora::kMaxInputFile);
+    }
+    pelmora::Result<std::string> bytes = pelmora::fileio::ReadStandardInput(pelmora::kMaxInputFile);
+    if (bytes && bytes.value().empty()) {
+        pelmora::Failure f;
+        f.kind = pelmora::Failure::Kind::Empty;
+        f.path = path;
+        return f;
+    }
+    return bytes;
+}
+
+}  // namespace cli

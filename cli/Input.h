@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "core/Result.h"
+
+namespace cli {
+
+// "-" names standard input on the command line.
+inline constexpr const char* kStandardStream = "-";
+
+// The whole of a named file, or of standard input for "-", up to the tool's input limit.
+[[nodiscard]] pelmora::Result<std::string> ReadInput(const std::string& path);
+
+}  // namespace cli
