@@ -9,6 +9,8 @@
 #   make fuzz     each libFuzzer target for FUZZ_SECONDS (default 60), in build-fuzz/
 #   make memcheck pelmora-cli under valgrind over the test fixtures
 #   make format   reformat the sources; make lint checks them; make tidy runs clang-tidy
+#   make install  install into $(DESTDIR)$(PREFIX) (default /usr/local); make uninstall
+#   make package  build/pelmora_<version>_<arch>.deb; make package-check installs and checks it
 
 PRESET ?= $(if $(CI),ci,default)
 BUILD_DIR := build
@@ -16,10 +18,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
+PACKAGE_DIR := build-package
 FUZZ_TARGETS := loader show import
 
 .PHONY: all build configure run test test-asan fuzz memcheck bench lint tidy format skin clean \
         deps-build deps-test deps-bench deps-fuzz
+.PHONY: install uninstall package package-check deps-package
 
 all: build
 
@@ -31,6 +36,8 @@ deps-bench:
 	@tools/install-deps.sh bench
 deps-fuzz:
 	@tools/install-deps.sh fuzz
+deps-package:
+	@tools/install-deps.sh package
 
 configure:
 	@cmake --preset $(PRESET) > $(BUILD_DIR).configure.log 2>&1 || { cat $(BUILD_DIR).configure.log; exit 1; }
@@ -84,6 +91,32 @@ skin: build
 tidy: deps-test build
 	tools/tidy.sh $(BUILD_DIR)
 
+# What install wrote is listed in build/install_manifest.txt (without DESTDIR); uninstall
+# removes exactly that, so give it the same DESTDIR.
+install: build
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR)
+
+uninstall:
+	@[ -f $(BUILD_DIR)/install_manifest.txt ] || { echo "Nothing installed from $(BUILD_DIR)/ (no install_manifest.txt)."; exit 1; }
+	@sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt | tr '\n' '\0' | xargs -0 -r rm -fv
+	@rm $(BUILD_DIR)/install_manifest.txt
+
+# A release build with Debian's hardening flags, installed under /usr and packed by CPack.
+package: deps-package
+	@DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	cmake --preset package \
+	    -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	    > $(PACKAGE_DIR).configure.log 2>&1 || { cat $(PACKAGE_DIR).configure.log; exit 1; }
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB
+	@mkdir -p $(BUILD_DIR) && rm -f $(BUILD_DIR)/pelmora_*.deb
+	cp $(PACKAGE_DIR)/pelmora_*.deb $(BUILD_DIR)/
+
+package-check: package
+	tools/package-check.sh
+
 lint:
 	clang-format --dry-run -Werror $(SOURCES)
 
@@ -91,4 +124,4 @@ format:
 	clang-format -i $(SOURCES)
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz *.configure.log
+	rm -rf $(BUILD_DIR) build-asan build-fuzz $(PACKAGE_DIR) *.configure.log

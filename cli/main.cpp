@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (a.version) {
-        std::printf("pelmora-cli %s\n", pelmora::kVersionText);
+        std::printf("pelmora-cli %s\n%s", pelmora::kVersionText, pelmora::kLicenceNotice);
         return CheckedStandardOutput(0);
     }
     if (a.help) {

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (arguments == QStringList{QStringLiteral("--version")}) {
-        std::printf("Pelmora %s\n", pelmora::kVersionText);
+        std::printf("Pelmora %s\n%s", pelmora::kVersionText, pelmora::kLicenceNotice);
         return 0;
     }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages a make target needs, and only those that are missing.
-# Usage: tools/install-deps.sh build|test|bench|fuzz|all
+# Usage: tools/install-deps.sh build|test|bench|fuzz|package|all
 set -euo pipefail
 
 build=(g++ make cmake pkg-config qt6-base-dev libgl-dev libstb-dev libbenchmark-dev fonts-dejavu-core
@@ -9,6 +9,10 @@ build=(g++ make cmake pkg-config qt6-base-dev libgl-dev libstb-dev libbenchmark-
 test=(clang-format clang-tidy googletest libgtest-dev libgmock-dev python3 python3-gammu xvfb xauth xdotool x11-xserver-utils imagemagick valgrind util-linux)
 bench=(hyperfine python3)
 fuzz=(clang libclang-rt-14-dev libstb-dev)
+# The completion and metadata tests: zsh, and the validators a software centre runs.
+test+=(zsh desktop-file-utils appstream)
+# make package and its check: CPack's DEB generator (dpkg-shlibdeps, file), and the checkers.
+package=(dpkg-dev file lintian desktop-file-utils appstream man-db)
 
 wanted=()
 for group in "$@"; do
@@ -17,8 +21,9 @@ for group in "$@"; do
         test) wanted+=("${build[@]}" "${test[@]}") ;;
         bench) wanted+=("${build[@]}" "${bench[@]}") ;;
         fuzz) wanted+=("${fuzz[@]}") ;;
-        all) wanted+=("${build[@]}" "${test[@]}" "${bench[@]}" "${fuzz[@]}") ;;
-        *) echo "install-deps: unknown group '$group' (build, test, bench, fuzz, all)" >&2; exit 2 ;;
+        package) wanted+=("${build[@]}" "${package[@]}") ;;
+        all) wanted+=("${build[@]}" "${test[@]}" "${bench[@]}" "${fuzz[@]}" "${package[@]}") ;;
+        *) echo "install-deps: unknown group '$group' (build, test, bench, fuzz, package, all)" >&2; exit 2 ;;
     esac
 done
 

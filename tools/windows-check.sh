@@ -23,7 +23,7 @@ printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n' > "$work
 for f in "$root"/core/*.cpp "$settings" "$root"/cli/*.cpp; do
     case "$f" in *Posix.cpp) continue ;; esac
     "$cxx" -std=c++20 -O2 -Wall -Wextra -Werror -I"$root/core" -I"$root/cli" -I"$work/include" \
-        -DPELMORA_VERSION_TEXT='"1.02"' -DPELMORA_SERVICE_CENTRE='""' \
+        -DPELMORA_SERVICE_CENTRE='""' \
         -c "$f" -o "$work/$(basename "$f").o"
 done
 "$cxx" -static "$work"/*.o -o "$work/pelmora-cli.exe"

@@ -1,0 +1,81 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# bash completion for pelmora-cli: the commands, each command's options and the files each
+# one reads (pictures for convert and preview, stored-message files for show).
+
+# Offers the folders and, with extensions given, only the files ending in one of them (any case).
+_pelmora_cli_files() {
+    local IFS=$'\n' name ext
+    compopt -o filenames 2>/dev/null
+    for name in $(compgen -f -- "$cur"); do
+        if [[ -d $name || $# -eq 0 ]]; then
+            COMPREPLY+=("$name")
+            continue
+        fi
+        for ext; do
+            if [[ ${name,,} == *."$ext" ]]; then
+                COMPREPLY+=("$name")
+                break
+            fi
+        done
+    done
+}
+
+_pelmora_cli() {
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+    local command="" options i
+    COMPREPLY=()
+    # "--text-file=FILE" reaches here as three words, since "=" breaks words.
+    if [[ $cur == = ]]; then
+        cur=""
+    elif [[ $prev == = ]]; then
+        prev=${COMP_WORDS[COMP_CWORD - 2]}
+    fi
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        case ${COMP_WORDS[i]} in
+            convert | preview | show)
+                command=${COMP_WORDS[i]}
+                break
+                ;;
+        esac
+    done
+    case $command in
+        "")
+            if [[ $cur == -* ]]; then
+                COMPREPLY=($(compgen -W "--help --version" -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W "convert preview show" -- "$cur"))
+            fi
+            return
+            ;;
+        convert)
+            case $prev in
+                --text) return ;;
+                --text-file)
+                    _pelmora_cli_files
+                    return
+                    ;;
+                -o)
+                    _pelmora_cli_files smi
+                    return
+                    ;;
+                -O)
+                    compopt -o filenames 2>/dev/null
+                    COMPREPLY=($(compgen -d -- "$cur"))
+                    return
+                    ;;
+            esac
+            options="--text --text-file --auto --fit --no-invert --no-flip -o -O --help"
+            ;;
+        preview) options="--auto --fit --no-invert --no-flip --help" ;;
+        show) options="--json --help" ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+    elif [[ $command == show ]]; then
+        _pelmora_cli_files smi
+    else
+        _pelmora_cli_files bmp png gif jpg jpeg
+    fi
+}
+
+complete -F _pelmora_cli pelmora-cli
