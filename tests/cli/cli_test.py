@@ -450,7 +450,7 @@ def _():
 
 @case("every option in --help is in the man page, and the man page names no other")
 def _():
-    man = open(os.path.join(os.path.dirname(__file__), "..", "..", "cli", "pelmora-cli.1")).read()
+    man = open(os.path.join(os.path.dirname(__file__), "..", "..", "cli", "pelmora-cli.1.in")).read()
     documented = set(re.findall(r"\\-(?:\\-)?[A-Za-z](?:[A-Za-z]|\\-)*", man))
     documented = {o.replace("\\-", "-") for o in documented}
     listed = set()
