@@ -64,7 +64,8 @@ _pelmora_cli() {
                     return
                     ;;
             esac
-            options="--text --text-file --auto --fit --no-invert --no-flip -o -O --help"
+            options="--text --text-file --auto --fit --no-invert --no-flip -o -O"
+            options+=" -n --no-clobber -q --quiet --help"
             ;;
         preview) options="--auto --fit --no-invert --no-flip --help" ;;
         show) options="--json --help" ;;
