@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "core/Display.h"
+
 namespace mDeclare {
 namespace {
 
@@ -116,10 +118,10 @@ long SendMessageA(HWND window, unsigned message, std::uintptr_t wParam, std::int
 }
 
 int TwipsPerPixelX() {
-    return 15;
+    return pelmora::kTwipsPerPixel;
 }
 int TwipsPerPixelY() {
-    return 15;
+    return pelmora::kTwipsPerPixel;
 }
 
 }  // namespace mDeclare

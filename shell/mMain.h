@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "core/Palette.h"
+#include "core/Display.h"
 
 #include "windows/form1/QtPlatform.h"
 #include "windows/form1/form1.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Palette.h"
+#include "core/Display.h"
 
 namespace Module1 {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Palette.h"
+#include "core/Display.h"
 
 namespace skinart {
 namespace {
