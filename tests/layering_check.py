@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the layers include one way only: core <- shell (winapi) <- windows <- the
-start-up, and core <- cli. Each project header is spelt with its layer's prefix, and a
+start-up, and core <- cli; the picture import (core/import/) sits beside the core, on it
+alone, for the tool and the window. Each project header is spelt with its layer's prefix, and a
 layer names no header of a layer above it. The build's include folders refuse the same
 includes; this names the file and the line, and also catches relative paths around them."""
 import pathlib
@@ -14,19 +15,23 @@ START = {"shell/mMain.h", "shell/mMain.cpp", "shell/main.cpp"}
 # What each layer may include, as header prefixes.
 ALLOWED = {
     "core": ["core/"],
+    "import": ["core/"],
     "winapi": ["core/", "shell/"],
     "windows": ["core/", "shell/", "windows/"],
     "start": ["core/", "shell/", "windows/", "resources/"],
     "cli": ["core/", "cli/"],
     "resources": ["core/", "resources/"],
 }
+# Who may use the picture import; the core below it may not.
+IMPORT = "core/import/"
+IMPORT_USERS = {"import", "windows", "start", "cli"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def layer_of(path: str):
     if path in START:
         return "start"
-    for layer, folder in (("core", "core/"), ("winapi", "shell/"), ("windows", "windows/"),
+    for layer, folder in (("import", IMPORT), ("core", "core/"), ("winapi", "shell/"), ("windows", "windows/"),
                           ("cli", "cli/"), ("resources", "resources/")):
         if path.startswith(folder):
             return layer
@@ -53,10 +58,12 @@ def main() -> int:
                 continue
             elif header == "shell/mMain.h" and layer != "start":
                 faults.append(f"{where}: only the start-up knows mMain")
+            elif header.startswith(IMPORT) and layer not in IMPORT_USERS:
+                faults.append(f"{where}: the {layer} layer may not include the picture import")
             elif not any(header.startswith(p) for p in ALLOWED[layer]):
                 faults.append(f"{where}: the {layer} layer may include only "
                               + ", ".join(ALLOWED[layer]))
-        if layer == "core" and re.search(r"#\s*include\s*<Q", text):
+        if layer in ("core", "import") and re.search(r"#\s*include\s*<Q", text):
             faults.append(f"{path}: the core is plain C++ and includes no Qt")
     for fault in faults:
         print(fault)

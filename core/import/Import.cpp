@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/import/Import.h"
+
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "core/import/Decoders.h"
+#include "core/import/ImportChecks.h"
+
+namespace pelmora {
+namespace {
+
+// "BMP, PNG, GIF and JPEG", or as many of them as this build reads.
+std::string Readable() {
+    std::vector<std::string> names{"BMP"};
+    if (decoding::HasPngReader()) {
+        names.emplace_back("PNG");
+    }
+    if (decoding::HasGifReader()) {
+        names.emplace_back("GIF");
+    }
+    if (decoding::HasJpegReader()) {
+        names.emplace_back("JPEG");
+    }
+    if (names.size() == 4) {
+        return "pelmora-cli reads BMP, PNG, GIF and JPEG";
+    }
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return "this build of pelmora-cli reads " + list + (names.size() == 1 ? " only" : "");
+}
+
+std::string WithArticle(const std::string& name) {
+    const bool an = name == "HDR" || name == "ICO" || name == "SVG" || name == "EXR" ||
+                    name == "XCF" || name == "XPM" || name == "AVIF";
+    return (an ? "an " : "a ") + name;
+}
+
+Failure NotReadable(const DetectedFormat& format, const std::string& name) {
+    if (format.name.empty()) {
+        return InvalidContent(name, "it is not a picture that " + Readable() + " (" +
+                                        "its first bytes are of none of these)");
+    }
+    return InvalidContent(name, "it is " + WithArticle(format.name) + " picture; " + Readable());
+}
+
+Result<ImageRows> Decode(std::string_view bytes, const ImportOptions& options,
+                         const std::string& name) {
+    const DetectedFormat format = DetectPictureFormat(bytes);
+    switch (format.format) {
+        case PictureFormat::Bmp:
+            return decoding::ReadBmp(bytes, options, name);
+        case PictureFormat::Png:
+            if (decoding::HasPngReader()) {
+                return decoding::ReadPng(bytes, options, name);
+            }
+            break;
+        case PictureFormat::Gif:
+            if (decoding::HasGifReader()) {
+                return decoding::ReadGif(bytes, options, name);
+            }
+            break;
+        case PictureFormat::Jpeg:
+            if (decoding::HasJpegReader()) {
+                return decoding::ReadJpeg(bytes, options, name);
+            }
+            break;
+        case PictureFormat::Other:
+            break;
+    }
+    return NotReadable(format, name);
+}
+
+}  // namespace
+
+Result<ImageRows> ImportPicture(std::string_view bytes, const ImportOptions& options,
+                                const std::string& name) {
+    try {
+        return Decode(bytes, options, name);
+    } catch (const std::bad_alloc&) {
+        return decoding::OutOfMemory(name);
+    } catch (const std::length_error&) {
+        return decoding::OutOfMemory(name);
+    }
+}
+
+}  // namespace pelmora

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/Failure.h"
+#include "core/import/Import.h"
+
+// The limits every decoder checks before it does any work, and the failures they give.
+namespace pelmora::decoding {
+
+inline constexpr std::int64_t kMaxPixels = 40'000'000;
+inline constexpr std::int64_t kMaxSide = 1'000'000;  // keeps any one row of pixels small
+// What one decoder may allocate for itself; with the sink and the row buffers the working
+// memory stays under 64 MB for any input.
+inline constexpr std::size_t kDecoderMemory = std::size_t{48} << 20U;
+
+// Why a picture of w×h cannot be imported with these options, before any pixel is read:
+// no pixels, too many, or (without fit) not 72×28.
+[[nodiscard]] std::optional<Failure> CheckDimensions(std::int64_t width, std::int64_t height,
+                                                     const ImportOptions& options,
+                                                     const std::string& name);
+
+// "it is a damaged PNG (libpng: IDAT: CRC error)"
+[[nodiscard]] Failure Damaged(const std::string& name, const std::string& format,
+                              const std::string& why);
+
+[[nodiscard]] Failure OutOfMemory(const std::string& name);
+
+// A file whose decoding would take more than kDecoderMemory.
+[[nodiscard]] Failure NeedsTooMuchMemory(const std::string& name, const std::string& format);
+
+}  // namespace pelmora::decoding

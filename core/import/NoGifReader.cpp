@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds without the system's GIF library (PELMORA_WITH_GIF=OFF) refuse GIF by name.
+#include "core/import/Decoders.h"
+
+namespace pelmora::decoding {
+
+bool HasGifReader() {
+    return false;
+}
+
+Result<ImageRows> ReadGif(std::string_view /*bytes*/, const ImportOptions& /*options*/,
+                          const std::string& name) {
+    return InvalidContent(name, "this build of pelmora-cli reads no GIF pictures");
+}
+
+}  // namespace pelmora::decoding

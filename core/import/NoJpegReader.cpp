@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds without the system's JPEG library (PELMORA_WITH_JPEG=OFF) refuse JPEG by name.
+#include "core/import/Decoders.h"
+
+namespace pelmora::decoding {
+
+bool HasJpegReader() {
+    return false;
+}
+
+Result<ImageRows> ReadJpeg(std::string_view /*bytes*/, const ImportOptions& /*options*/,
+                           const std::string& name) {
+    return InvalidContent(name, "this build of pelmora-cli reads no JPEG pictures");
+}
+
+}  // namespace pelmora::decoding

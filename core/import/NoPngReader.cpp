@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds without the system's PNG library (PELMORA_WITH_PNG=OFF) refuse PNG by name.
+#include "core/import/Decoders.h"
+
+namespace pelmora::decoding {
+
+bool HasPngReader() {
+    return false;
+}
+
+Result<ImageRows> ReadPng(std::string_view /*bytes*/, const ImportOptions& /*options*/,
+                          const std::string& name) {
+    return InvalidContent(name, "this build of pelmora-cli reads no PNG pictures");
+}
+
+}  // namespace pelmora::decoding
