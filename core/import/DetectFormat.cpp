@@ -34,7 +34,6 @@ constexpr std::array kSignatures{
     Signature{0, "MM\0+"sv, PictureFormat::Other, "TIFF"sv},
     Signature{8, "WEBP"sv, PictureFormat::Other, "WebP"sv},
     Signature{0, "\0\0\1\0"sv, PictureFormat::Other, "ICO"sv},
-    Signature{0, "\0\0\2\0"sv, PictureFormat::Other, "CUR"sv},
     Signature{0, "qoif"sv, PictureFormat::Other, "QOI"sv},
     Signature{0, "\x76\x2f\x31\x01"sv, PictureFormat::Other, "EXR"sv},
     Signature{0, "DDS "sv, PictureFormat::Other, "DDS"sv},

@@ -41,8 +41,7 @@ std::string WithArticle(const std::string& name) {
 
 Failure NotReadable(const DetectedFormat& format, const std::string& name) {
     if (format.name.empty()) {
-        return InvalidContent(name, "it is not a picture that " + Readable() + " (" +
-                                        "its first bytes are of none of these)");
+        return InvalidContent(name, "it is not a picture of a known format; " + Readable());
     }
     return InvalidContent(name, "it is " + WithArticle(format.name) + " picture; " + Readable());
 }

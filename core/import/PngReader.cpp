@@ -3,6 +3,7 @@
 // they are inflated, and nothing after the last row is read.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,12 @@ struct PngState {
     bool overBudget;
     bool outOfMemory;
     char message[256];
+    png_uint_32 width;
+    png_uint_32 height;
+    bool interlaced;
+    bool headerSeen;
+    std::uint64_t rowsToCome;
+    PixelSink* sink;
 };
 
 void OnError(png_structp png, png_const_charp message) {
@@ -68,15 +75,6 @@ void Release(png_structp png, png_voidp pointer) {
     std::free(block);
 }
 
-void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
-    auto* state = static_cast<PngState*>(png_get_io_ptr(png));
-    if (count > state->size - state->at) {
-        png_error(png, "the file ends too soon");
-    }
-    std::memcpy(out, state->data + state->at, count);
-    state->at += count;
-}
-
 std::uint32_t BigEndian32(std::string_view b, std::size_t at) {
     std::uint32_t v = 0;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -85,14 +83,73 @@ std::uint32_t BigEndian32(std::string_view b, std::size_t at) {
     return v;
 }
 
-struct PngHeader {
-    png_uint_32 width;
-    png_uint_32 height;
-    bool interlaced;
-};
+// Pixels of a picture `size` long that a pass holds, from `start` every 2^shift.
+png_uint_32 PassSize(png_uint_32 size, int start, int shift) {
+    const std::int64_t n = (std::int64_t{size} + (std::int64_t{1} << shift) - 1 - start) >> shift;
+    return static_cast<png_uint_32>(n);
+}
 
-// The two steps that may end in libpng's longjmp hold no object with a destructor.
-bool ReadHeader(png_structp png, png_infop info, PngHeader& header) {
+std::uint64_t RowsToCome(png_uint_32 width, png_uint_32 height, bool interlaced) {
+    if (!interlaced) {
+        return height;
+    }
+    std::uint64_t rows = 0;
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+        if (PassSize(width, PNG_PASS_START_COL(pass), PNG_PASS_COL_SHIFT(pass)) != 0) {
+            rows += PassSize(height, PNG_PASS_START_ROW(pass), PNG_PASS_ROW_SHIFT(pass));
+        }
+    }
+    return rows;
+}
+
+PngState& StateOf(png_structp png) {
+    return *static_cast<PngState*>(png_get_progressive_ptr(png));
+}
+
+// The header is in: every kind becomes RGBA with 8 bits a channel (16-bit samples keep
+// their high byte), and interlaced pictures come as their seven passes.
+void OnHeader(png_structp png, png_infop info) {
+    PngState& state = StateOf(png);
+    if (png_get_image_width(png, info) != state.width ||
+        png_get_image_height(png, info) != state.height) {
+        png_error(png, "the header changed while it was read");
+    }
+    state.interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
+    state.rowsToCome = RowsToCome(state.width, state.height, state.interlaced);
+    state.headerSeen = true;
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_start_read_image(png);
+}
+
+// One row of the picture, or of one of its passes.
+void OnRow(png_structp png, png_bytep row, png_uint_32 number, int pass) {
+    PngState& state = StateOf(png);
+    if (row == nullptr || state.rowsToCome == 0) {
+        return;
+    }
+    png_uint_32 columns = state.width;
+    int x = 0;
+    int step = 1;
+    std::int64_t y = number;
+    if (state.interlaced) {
+        columns = PassSize(state.width, PNG_PASS_START_COL(pass), PNG_PASS_COL_SHIFT(pass));
+        x = PNG_PASS_START_COL(pass);
+        step = 1 << PNG_PASS_COL_SHIFT(pass);
+        y = (std::int64_t{number} << PNG_PASS_ROW_SHIFT(pass)) + PNG_PASS_START_ROW(pass);
+    }
+    state.sink->Put(static_cast<int>(y), x, step, row, static_cast<int>(columns));
+    --state.rowsToCome;
+}
+
+constexpr std::size_t kFeed = 16 << 10;
+
+// The file is handed over a little at a time until the last row is in, so whatever follows
+// it (however much it would inflate to) is never read. Holds no object with a destructor,
+// as libpng leaves by longjmp.
+bool Feed(png_structp png, png_infop info, PngState& state, png_bytep buffer) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
@@ -102,53 +159,12 @@ bool ReadHeader(png_structp png, png_infop info, PngHeader& header) {
     png_set_chunk_malloc_max(png, kChunkMemory);
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
-    png_read_info(png, info);
-    header.width = png_get_image_width(png, info);
-    header.height = png_get_image_height(png, info);
-    header.interlaced = png_get_interlace_type(png, info) == PNG_INTERLACE_ADAM7;
-    // Every kind becomes RGBA with 8 bits a channel (16-bit samples keep their high byte).
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    return true;
-}
-
-// Pixels of a picture `size` long that a pass holds, from `start` every 2^shift.
-png_uint_32 PassSize(png_uint_32 size, int start, int shift) {
-    const std::int64_t n = (std::int64_t{size} + (std::int64_t{1} << shift) - 1 - start) >> shift;
-    return static_cast<png_uint_32>(n);
-}
-
-// Interlaced pictures come as their seven passes, each pixel put where it belongs.
-bool ReadRows(png_structp png, const PngHeader& header, png_bytep row, PixelSink& sink) {
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        return false;
-    }
-    const int passes = header.interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        png_uint_32 columns = header.width;
-        png_uint_32 rows = header.height;
-        int x = 0;
-        int step = 1;
-        if (header.interlaced) {
-            columns = PassSize(header.width, PNG_PASS_START_COL(pass), PNG_PASS_COL_SHIFT(pass));
-            rows = PassSize(header.height, PNG_PASS_START_ROW(pass), PNG_PASS_ROW_SHIFT(pass));
-            x = PNG_PASS_START_COL(pass);
-            step = 1 << PNG_PASS_COL_SHIFT(pass);
-        }
-        if (columns == 0 || rows == 0) {
-            continue;  // libpng skips empty passes too
-        }
-        for (png_uint_32 r = 0; r < rows; ++r) {
-            png_read_row(png, row, nullptr);
-            const std::int64_t y =
-                header.interlaced
-                    ? (std::int64_t{r} << PNG_PASS_ROW_SHIFT(pass)) + PNG_PASS_START_ROW(pass)
-                    : std::int64_t{r};
-            sink.Put(static_cast<int>(y), x, step, row, static_cast<int>(columns));
-        }
+    png_set_progressive_read_fn(png, &state, OnHeader, OnRow, nullptr);
+    while (state.at < state.size && (!state.headerSeen || state.rowsToCome > 0)) {
+        const std::size_t n = std::min(kFeed, state.size - state.at);
+        std::memcpy(buffer, state.data + state.at, n);
+        state.at += n;
+        png_process_data(png, info, buffer, n);
     }
     return true;
 }
@@ -189,35 +205,32 @@ bool HasPngReader() {
 
 Result<ImageRows> ReadPng(std::string_view bytes, const ImportOptions& options,
                           const std::string& name) {
-    // The size is refused in the project's words before libpng sees the file.
-    if (bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR") {
-        if (auto refused =
-                CheckDimensions(BigEndian32(bytes, 16), BigEndian32(bytes, 20), options, name)) {
-            return *refused;
-        }
+    // The size is read and refused in the project's words before libpng sees the file.
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") {
+        return Damaged(name, "PNG", "it does not begin with its header chunk");
     }
     PngState state{};
+    state.width = BigEndian32(bytes, 16);
+    state.height = BigEndian32(bytes, 20);
+    if (auto refused = CheckDimensions(state.width, state.height, options, name)) {
+        return *refused;
+    }
+    const int width = static_cast<int>(state.width);
+    const int height = static_cast<int>(state.height);
+    const std::unique_ptr<PixelSink> sink = MakePixelSink(options, width, height, width, height);
+    std::vector<png_byte> buffer(kFeed);
     state.data = reinterpret_cast<const unsigned char*>(bytes.data());
     state.size = bytes.size();
+    state.sink = sink.get();
     PngReadStruct reader(state);
     if (reader.info() == nullptr) {
         return OutOfMemory(name);
     }
-    png_set_read_fn(reader.png(), &state, ReadBytes);
-
-    PngHeader header{};
-    if (!ReadHeader(reader.png(), reader.info(), header)) {
+    if (!Feed(reader.png(), reader.info(), state, buffer.data())) {
         return Why(state, name);
     }
-    if (auto refused = CheckDimensions(header.width, header.height, options, name)) {
-        return *refused;
-    }
-    std::vector<png_byte> row(png_get_rowbytes(reader.png(), reader.info()));
-    const int width = static_cast<int>(header.width);
-    const int height = static_cast<int>(header.height);
-    const std::unique_ptr<PixelSink> sink = MakePixelSink(options, width, height, width, height);
-    if (!ReadRows(reader.png(), header, row.data(), *sink)) {
-        return Why(state, name);
+    if (!state.headerSeen || state.rowsToCome > 0) {
+        return Damaged(name, "PNG", "the file ends before its last row");
     }
     return sink->Picture();
 }

@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""pelmora-cli against the hostile pictures: each one alone under a 300 MB address-space
+limit and a 10 s bound must end with exit 0 or 1 (1 naming the file), never a signal or
+a time-out; the valid ones must read as drawn; and one batch over all of them must convert
+every good input though the others fail.
+
+usage: hostile_test.py PELMORA_CLI [--no-memory-limit]   (the limit is left off under ASan)
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import hostile_pictures  # noqa: E402
+
+CLI = sys.argv[1]
+LIMIT = [] if "--no-memory-limit" in sys.argv else ["prlimit", "--as=300000000"]
+SECONDS = 10
+results = []
+
+
+def run(*args, bound=SECONDS):
+    command = ["timeout", "-s", "KILL", str(bound), *LIMIT, CLI, *args]
+    p = subprocess.run(command, capture_output=True)
+    return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
+
+
+def check(name, fn):
+    try:
+        fn()
+        results.append((name, None))
+    except AssertionError as e:
+        results.append((name, str(e) or "assertion failed"))
+
+
+folder = tempfile.mkdtemp(prefix="pelmora-hostile-")
+hostile_pictures.write_all(folder)
+
+for file, expected, _ in hostile_pictures.CASES:
+    def alone(file=file, expected=expected):
+        path = os.path.join(folder, file)
+        code, out, err = run("preview", "--auto", "--fit", path)
+        assert code >= 0, f"killed by signal {-code}"
+        assert code != 137, f"not done in {SECONDS} s (or killed)"
+        assert code in (0, 1), f"exit {code}: {err}"
+        if expected is not None:
+            assert code == expected, f"exit {code}, expected {expected}: {err}"
+        if code == 1:
+            assert f'"{path}"' in err and err.count("\n") == 1, err
+        else:
+            assert len(out.splitlines()) == 28 and not err, out + err
+    check(f"{file}: bounded, refused or read", alone)
+
+for file in hostile_pictures.DRAWN_DARK_LEFT:
+    def drawn(file=file):
+        code, out, err = run("preview", "--auto", os.path.join(folder, file))
+        assert code == 0 and out.splitlines() == hostile_pictures.DARK_LEFT, err + out
+    check(f"{file}: reads as drawn", drawn)
+
+
+def batch():
+    out_dir = os.path.join(folder, "out")
+    os.mkdir(out_dir)
+    inputs = [os.path.join(folder, f) for f, _, _ in hostile_pictures.CASES]
+    code, out, err = run("convert", "--auto", "--fit", "-O", out_dir, *inputs,
+                         bound=SECONDS * len(inputs))
+    assert code == 1, f"exit {code}: {err}"
+    written = out.splitlines()
+    refused = [line for line in err.splitlines() if line.startswith("pelmora-cli: ")]
+    assert len(written) + len(refused) == len(inputs), (written, refused)
+    for file, expected, _ in hostile_pictures.CASES:
+        smi = os.path.join(out_dir, os.path.splitext(file)[0] + ".smi")
+        if expected == 0:
+            assert smi in written and os.path.getsize(smi) == 544, file
+        if expected == 1:
+            assert not os.path.exists(smi), file
+
+
+check("one batch over every picture converts each good one", batch)
+
+failed = [(n, e) for n, e in results if e]
+for n, e in results:
+    print(f"{'FAIL' if e else 'ok'}: {n}")
+    if e:
+        print("    " + e.replace("\n", "\n    "))
+print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
+sys.exit(1 if failed else 0)
