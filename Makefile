@@ -20,7 +20,7 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 PACKAGE_DIR := build-package
-FUZZ_TARGETS := loader show import
+FUZZ_TARGETS := loader show import bmp png jpeg gif
 
 .PHONY: all build configure run test test-asan fuzz memcheck bench lint tidy format skin clean \
         deps-build deps-test deps-bench deps-fuzz

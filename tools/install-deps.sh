@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages a make target needs, and only those that are missing.
-# Usage: tools/install-deps.sh build|test|bench|fuzz|package|all
+# Usage: tools/install-deps.sh build|test|bench|fuzz|package|windows|all
 set -euo pipefail
 
-build=(g++ make cmake pkg-config qt6-base-dev libgl-dev libstb-dev libbenchmark-dev fonts-dejavu-core
+build=(g++ make cmake pkg-config qt6-base-dev libgl-dev libpng-dev libjpeg62-turbo-dev libgif-dev libbenchmark-dev fonts-dejavu-core
        libcli11-dev nlohmann-json3-dev)
 test=(clang-format clang-tidy googletest libgtest-dev libgmock-dev python3 python3-gammu xvfb xauth xdotool x11-xserver-utils imagemagick valgrind util-linux)
 bench=(hyperfine python3)
-fuzz=(clang libclang-rt-14-dev libstb-dev)
+fuzz=(clang libclang-rt-14-dev libpng-dev libjpeg62-turbo-dev libgif-dev)
 # The completion and metadata tests: zsh, and the validators a software centre runs.
 test+=(zsh desktop-file-utils appstream)
 # make package and its check: CPack's DEB generator (dpkg-shlibdeps, file), and the checkers.
 package=(dpkg-dev file lintian desktop-file-utils appstream man-db)
+# tools/windows-check.sh: the MinGW-w64 cross compiler and Wine to run what it builds.
+windows=(g++-mingw-w64-x86-64-posix wine wine64)
 
 wanted=()
 for group in "$@"; do
@@ -22,8 +24,9 @@ for group in "$@"; do
         bench) wanted+=("${build[@]}" "${bench[@]}") ;;
         fuzz) wanted+=("${fuzz[@]}") ;;
         package) wanted+=("${build[@]}" "${package[@]}") ;;
-        all) wanted+=("${build[@]}" "${test[@]}" "${bench[@]}" "${fuzz[@]}" "${package[@]}") ;;
-        *) echo "install-deps: unknown group '$group' (build, test, bench, fuzz, package, all)" >&2; exit 2 ;;
+        windows) wanted+=("${windows[@]}") ;;
+        all) wanted+=("${build[@]}" "${test[@]}" "${bench[@]}" "${fuzz[@]}" "${package[@]}" "${windows[@]}") ;;
+        *) echo "install-deps: unknown group '$group' (build, test, bench, fuzz, package, windows, all)" >&2; exit 2 ;;
     esac
 done
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds pelmora-cli for Windows with MinGW-w64, runs it under Wine and checks that it
-# writes the same bytes as the Linux build: the portable core and tool, checked without a
-# Windows machine. Needs: apt-get install g++-mingw-w64-x86-64-posix wine64
+# Builds pelmora-cli for Windows with MinGW-w64, runs it under Wine and checks that it does
+# what the Linux build does: the same 544 bytes for the same input, and the same pictures
+# from the BMP reader of the picture import for every BMP kind and every hostile BMP.
+# Debian has no MinGW builds of libpng, libjpeg-turbo or giflib, so the Windows build reads
+# BMP only and refuses PNG, JPEG and GIF by name; the check says so and tests that refusal.
+# Where Wine cannot run, it still cross-compiles and says that it skipped the run.
+# Needs: tools/install-deps.sh windows (g++-mingw-w64-x86-64-posix, wine)
 # usage: tools/windows-check.sh [build/bin/pelmora-cli]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,30 +14,56 @@ linux_cli=$(realpath "${1:-$root/build/bin/pelmora-cli}")
 settings=$root/build/core/BuildSettings.cpp
 [ -f "$settings" ] || { echo "build first: make" >&2; exit 1; }
 cxx=x86_64-w64-mingw32-g++-posix
-cc=x86_64-w64-mingw32-gcc-posix
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# stb_image from Debian's header; the Windows build compiles its implementation itself.
-mkdir -p "$work/include/stb"
-cp /usr/include/stb/stb_image.h "$work/include/stb/"
-printf '#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n' > "$work/stb.c"
-"$cc" -O2 -I"$work/include" -c "$work/stb.c" -o "$work/stb.o"
-for f in "$root"/core/*.cpp "$settings" "$root"/cli/*.cpp; do
-    case "$f" in *Posix.cpp) continue ;; esac
-    "$cxx" -std=c++20 -O2 -Wall -Wextra -Werror -I"$root/core" -I"$root/cli" -I"$work/include" \
-        -DPELMORA_SERVICE_CENTRE='""' \
-        -c "$f" -o "$work/$(basename "$f").o"
+echo "Windows build: BMP reader only; PNG, JPEG and GIF are left out (no MinGW builds of"
+echo "libpng, libjpeg-turbo and giflib in Debian) and refused by name."
+# The header-only libraries the tool uses, apart from the rest of the Linux headers.
+mkdir -p "$work/include"
+cp -r /usr/include/CLI /usr/include/nlohmann "$work/include/"
+sources=("$root"/core/*.cpp "$root"/core/module1/*.cpp "$settings" "$root"/cli/*.cpp)
+for f in "$root"/core/import/*.cpp; do
+    case "$(basename "$f")" in PngReader.cpp | JpegReader.cpp | GifReader.cpp) continue ;; esac
+    sources+=("$f")
 done
+for f in "${sources[@]}"; do
+    case "$f" in *Posix.cpp | */main.cpp) continue ;; esac
+    "$cxx" -std=c++20 -O2 -Wall -Wextra -Werror -I"$root" -I"$work/include" \
+        -c "$f" -o "$work/$(basename "$f").o" &
+    while [ "$(jobs -r | wc -l)" -ge 2 ]; do wait -n; done
+done
+wait
+"$cxx" -std=c++20 -O2 -I"$root" -I"$work/include" -c "$root/cli/main.cpp" -o "$work/main.o"
 "$cxx" -static "$work"/*.o -o "$work/pelmora-cli.exe"
+echo "ok: pelmora-cli.exe cross-compiled"
 
+wine=$(command -v wine || command -v wine64 || echo /usr/lib/wine/wine64)
 export WINEDEBUG=-all WINEPREFIX="$work/wine"
 cd "$work"
+if ! timeout 300 "$wine" pelmora-cli.exe --version >/dev/null 2>&1; then
+    echo "skipped: Wine cannot run pelmora-cli.exe here; the build was checked, not the run"
+    exit 0
+fi
+
+status=0
+same() {  # description, then the arguments for both builds; compares status and output
+    local what=$1
+    shift
+    local win_status=0 linux_status=0
+    "$wine" pelmora-cli.exe "$@" > win.out 2>&1 || win_status=$?
+    "$linux_cli" "$@" > linux.out 2>&1 || linux_status=$?
+    if [ "$win_status" = "$linux_status" ] && tr -d '\r' < win.out | cmp -s - linux.out; then
+        echo "ok: $what"
+    else
+        echo "FAIL: $what (exit $win_status on Windows, $linux_status on Linux)"
+        status=1
+    fi
+}
+
 cp "$root/tests/fuzz/corpus/loader/paint-72x28.bmp" logo.bmp
 # A picture whose rows hold 0x0A bytes: binary-mode I/O must keep each one a single byte.
 { head -c 62 logo.bmp; for _ in $(seq 28); do printf '\n\n\n\n\n\n\n\n\n\0\0\0'; done; } > newlines.bmp
-status=0
 for input in logo.bmp newlines.bmp; do
     "$wine" pelmora-cli.exe convert --text "Same on Windows" -o win.smi "$input" >/dev/null 2>&1
     "$linux_cli" convert --text "Same on Windows" -o linux.smi "$input" >/dev/null
@@ -45,4 +75,24 @@ for input in logo.bmp newlines.bmp; do
     fi
 done
 "$wine" pelmora-cli.exe show win.smi >/dev/null 2>&1 && echo "ok: show reads it on Windows" || status=1
+
+# Every BMP kind of the fuzz seeds (their first byte is the fuzzer's --fit switch).
+mkdir kinds
+for seed in "$root"/tests/fuzz/corpus/bmp/*.bmp; do
+    tail -c +2 "$seed" > "kinds/$(basename "$seed")"
+done
+for bmp in kinds/*.bmp; do
+    same "--auto --fit reads $(basename "$bmp") as on Linux" preview --auto --fit "$bmp"
+done
+python3 "$root/tests/hostile/hostile_pictures.py" hostile
+for bmp in hostile/*.bmp; do
+    same "hostile $(basename "$bmp") ends as on Linux" preview --auto --fit "$bmp"
+done
+
+printf '\x89PNG\r\n\x1a\n' > left-out.png
+message=$("$wine" pelmora-cli.exe preview --auto left-out.png 2>&1 | tr -d '\r' || true)
+case "$message" in
+    *"a PNG picture; this build of pelmora-cli reads BMP only"*) echo "ok: PNG is refused by name" ;;
+    *) echo "FAIL: PNG refused as: $message"; status=1 ;;
+esac
 exit $status

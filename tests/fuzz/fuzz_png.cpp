@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The PNG reader on libpng, on any bytes (the first picks --fit).
+#include "FuzzDecoder.h"
+#include "core/import/Decoders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return FuzzDecoder(data, size, pelmora::decoding::ReadPng);
+}
