@@ -147,6 +147,7 @@ std::string Bmp(const Image& image, const BmpKind& kind) {
         const int y = kind.topDown ? r : image.height - 1 - r;
         if (kind.coding == BmpCoding::Rle8 || kind.coding == BmpCoding::Rle4) {
             std::vector<unsigned> row;
+            row.reserve(static_cast<std::size_t>(image.width));
             for (int x = 0; x < image.width; ++x) {
                 row.push_back(IndexOf(palette, image.at(x, y)));
             }
@@ -313,6 +314,7 @@ std::string Png(const Image& image, const PngKind& kind) {
         rows.push_back(row);
     }
     std::vector<png_bytep> pointers;
+    pointers.reserve(rows.size());
     for (auto& row : rows) {
         pointers.push_back(row.data());
     }

@@ -285,7 +285,7 @@ pelmora::ImageRows ReferenceFit(const Image& image) {
     const int th = std::max(1, int(std::lround(h * scale)));
     const int left = (72 - tw) / 2;
     const int top = (28 - th) / 2;
-    std::vector<double> grey(72 * 28, 1.0);
+    std::vector<double> grey(std::size_t{72} * 28, 1.0);
     for (int ty = 0; ty < th; ++ty) {
         const double y0 = ty * double(h) / th;
         const double y1 = (ty + 1) * double(h) / th;
@@ -647,7 +647,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"tga",
                 [] {
                     return std::string("\0\0\2\0\0\0\0\0\0\0\0\0\x48\0\x1c\0\x18\0", 18) +
-                           std::string(72 * 28 * 3, '\0');
+                           std::string(std::size_t{72} * 28 * 3, '\0');
                 },
                 "it is a TGA picture; pelmora-cli reads BMP, PNG, GIF and JPEG"},
         Refusal{"ppm_16bit",
@@ -692,7 +692,7 @@ INSTANTIATE_TEST_SUITE_P(
         Detection{"ppm", "P3\n", Format::Other, "PPM"},
         Detection{"pam", "P7\n", Format::Other, "PAM"},
         Detection{"pfm", "PF\n", Format::Other, "PFM"},
-        Detection{"psd", "8BPS\0\1", Format::Other, "PSD"},
+        Detection{"psd", std::string("8BPS\0\1", 6), Format::Other, "PSD"},
         Detection{"hdr", "#?RADIANCE\n", Format::Other, "HDR"},
         Detection{"pic", "\x53\x80\xf6\x34PICT", Format::Other, "PIC"},
         Detection{"tiff_intel", std::string("II*\0", 4), Format::Other, "TIFF"},

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -24,7 +25,7 @@ public:
         x_ = x;
     }
     void Add(const std::uint8_t* rgba) {
-        std::memcpy(buffer_.data() + 4 * count_, rgba, 4);
+        std::memcpy(buffer_.data() + std::ptrdiff_t{4} * count_, rgba, 4);
         if (++count_ == kChunk) {
             Flush();
         }
@@ -44,8 +45,9 @@ public:
 
 private:
     static constexpr int kChunk = 1024;
+    static constexpr std::size_t kChunkBytes = std::size_t{4} * kChunk;
     PixelSink& sink_;
-    std::array<std::uint8_t, 4 * kChunk> buffer_{};
+    std::array<std::uint8_t, kChunkBytes> buffer_{};
     int y_ = 0;
     int x_ = 0;
     int count_ = 0;

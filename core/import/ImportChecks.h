@@ -12,7 +12,11 @@
 // The limits every decoder checks before it does any work, and the failures they give.
 namespace pelmora::decoding {
 
-inline constexpr std::int64_t kMaxPixels = 40'000'000;
+// The fuzz build lowers it, so that each input costs milliseconds, not a second.
+#ifndef PELMORA_IMPORT_MAX_PIXELS
+#define PELMORA_IMPORT_MAX_PIXELS 40'000'000
+#endif
+inline constexpr std::int64_t kMaxPixels = PELMORA_IMPORT_MAX_PIXELS;
 inline constexpr std::int64_t kMaxSide = 1'000'000;  // keeps any one row of pixels small
 // What one decoder may allocate for itself; with the sink and the row buffers the working
 // memory stays under 64 MB for any input.

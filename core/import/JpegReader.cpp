@@ -108,7 +108,7 @@ bool ReadRows(jpeg_decompress_struct& cinfo, JpegState& state, const JpegHeader&
         jpeg_read_scanlines(&cinfo, rows, 1);
         if (header.cmyk) {
             for (JDIMENSION x = 0; x < cinfo.output_width; ++x) {
-                JSAMPLE* p = row + 4 * x;
+                JSAMPLE* p = row + std::size_t{4} * x;
                 const unsigned k = p[3];
                 p[0] = Multiply(p[0], k);
                 p[1] = Multiply(p[1], k);
