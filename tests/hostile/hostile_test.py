@@ -5,7 +5,9 @@ limit and a 10 s bound must end with exit 0 or 1 (1 naming the file), never a si
 a time-out; the valid ones must read as drawn; and one batch over all of them must convert
 every good input though the others fail.
 
-usage: hostile_test.py PELMORA_CLI [--no-memory-limit]   (the limit is left off under ASan)
+usage: hostile_test.py PELMORA_CLI [--sanitized]
+(a sanitized build reserves terabytes of address space and runs unoptimised: there the
+memory limit is left off and the time bound is 120 s, as the test is about faults, not speed)
 """
 import os
 import subprocess
@@ -16,8 +18,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import hostile_pictures  # noqa: E402
 
 CLI = sys.argv[1]
-LIMIT = [] if "--no-memory-limit" in sys.argv else ["prlimit", "--as=300000000"]
-SECONDS = 10
+SANITIZED = "--sanitized" in sys.argv
+LIMIT = [] if SANITIZED else ["prlimit", "--as=300000000"]
+SECONDS = 120 if SANITIZED else 10
 results = []
 
 
