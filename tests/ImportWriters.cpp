@@ -46,7 +46,8 @@ std::uint32_t Field(std::uint8_t value, std::uint32_t mask) {
     }
     const int shift = __builtin_ctz(mask);
     const int bits = __builtin_popcount(mask);
-    const std::uint32_t v = bits >= 8 ? std::uint32_t{value} << (bits - 8) : value >> (8 - bits);
+    const std::uint32_t v =
+        bits >= 8 ? std::uint32_t{value} << (bits - 8) : std::uint32_t{value} >> (8 - bits);
     return (v << shift) & mask;
 }
 
@@ -301,7 +302,8 @@ std::string Png(const Image& image, const PngKind& kind) {
             if (kind.colourType == PNG_COLOR_TYPE_PALETTE) {
                 sample(IndexOf(colours, p));
             } else if (channels <= 2) {
-                sample(kind.depth >= 8 ? Grey(p) : Grey(p) >> (8U - unsigned(kind.depth)));
+                sample(kind.depth >= 8 ? unsigned{Grey(p)}
+                                       : unsigned{Grey(p)} >> (8U - unsigned(kind.depth)));
                 if (channels == 2) {
                     sample(p[3]);
                 }

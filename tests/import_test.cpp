@@ -70,7 +70,9 @@ pelmora::ImageRows Shown(const Image& image) {
 std::string Text(const pelmora::ImageRows& rows) {
     std::string text;
     for (std::size_t i = 0; i < rows.size() * 8; ++i) {
-        text += ((static_cast<unsigned char>(rows[i / 8]) >> (7 - i % 8)) & 1U) != 0 ? '#' : '.';
+        text += ((unsigned{static_cast<unsigned char>(rows[i / 8])} >> (7 - i % 8)) & 1U) != 0
+                    ? '#'
+                    : '.';
         if (i % 72 == 71) {
             text += '\n';
         }

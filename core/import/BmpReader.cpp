@@ -165,9 +165,9 @@ private:
         const auto ux = static_cast<std::size_t>(x);
         switch (l_.bitsPerPixel) {
             case 1:
-                return (Byte(bytes_, start + ux / 8) >> (7 - ux % 8)) & 1U;
+                return (unsigned{Byte(bytes_, start + ux / 8)} >> (7 - ux % 8)) & 1U;
             case 4:
-                return (Byte(bytes_, start + ux / 2) >> (ux % 2 == 0 ? 4U : 0U)) & 15U;
+                return (unsigned{Byte(bytes_, start + ux / 2)} >> (ux % 2 == 0 ? 4U : 0U)) & 15U;
             default:
                 return Byte(bytes_, start + ux);
         }

@@ -90,7 +90,7 @@ bool LooksLikeTga(std::string_view bytes) {
     if (bytes.size() < 18) {
         return false;
     }
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto at = [&](std::size_t i) { return unsigned{static_cast<unsigned char>(bytes[i])}; };
     const unsigned mapType = at(1);
     const unsigned imageType = at(2);
     const unsigned width = at(12) | (at(13) << 8U);
