@@ -25,7 +25,8 @@ const std::array kOptionTable = {
                kPicture, nullptr, &Arguments::noFlip},
     OptionSpec{"--auto", "",
                "read the picture as an image viewer shows it (BMP of any\n"
-               "kind, PNG, GIF, JPEG): dark pixels become set pixels",
+               "kind, PNG, GIF, JPEG): dark pixels become set pixels.\n"
+               "Without it a PNG, GIF or JPEG is refused.",
                kPicture, nullptr, &Arguments::autoDecode},
     OptionSpec{"--fit", "", "with --auto: scale any size to fit 72x28, centred on white,\ndithered",
                kPicture, nullptr, &Arguments::fit},

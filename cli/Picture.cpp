@@ -3,6 +3,8 @@
 
 #include "cli/Input.h"
 #include "core/BitmapFile.h"
+#include "core/FileIo.h"
+#include "core/FilePath.h"
 #include "core/Layout.h"
 #include "core/PictureRows.h"
 #include "core/import/Import.h"
@@ -11,8 +13,35 @@ namespace cli {
 namespace {
 
 // The window's raw reading: the last 336 bytes, of a file or of all standard input.
+// The raw reading takes any file's tail, so a PNG, GIF or JPEG would become a picture of
+// noise without a word; those the first bytes name are sent to --auto instead.
+pelmora::Result<void> NotADecodedFormat(std::string_view head, const std::string& path) {
+    const pelmora::DetectedFormat format = pelmora::DetectPictureFormat(head);
+    switch (format.format) {
+        case pelmora::PictureFormat::Png:
+        case pelmora::PictureFormat::Gif:
+        case pelmora::PictureFormat::Jpeg:
+            return pelmora::InvalidContent(path,
+                                           "this is a " + format.name + " picture; use --auto");
+        case pelmora::PictureFormat::Bmp:
+        case pelmora::PictureFormat::Other:
+            break;
+    }
+    return {};
+}
+
+constexpr std::size_t kHeadBytes = 16;
+
 pelmora::Result<pelmora::BitmapBlock> ReadRawTail(const std::string& path) {
     if (path != kStandardStream) {
+        // A file that cannot be opened is reported by the tail's reading, in its words.
+        const pelmora::Result<std::string> head =
+            pelmora::fileio::ReadHead(pelmora::PathFromUtf8(path), kHeadBytes);
+        if (head) {
+            if (const pelmora::Result<void> raw = NotADecodedFormat(head.value(), path); !raw) {
+                return raw.failure();
+            }
+        }
         return pelmora::ReadBitmapTail(path);
     }
     const pelmora::Result<std::string> bytes = ReadInput(path);
@@ -20,6 +49,11 @@ pelmora::Result<pelmora::BitmapBlock> ReadRawTail(const std::string& path) {
         return bytes.failure();
     }
     const std::string& all = bytes.value();
+    if (const pelmora::Result<void> raw =
+            NotADecodedFormat(std::string_view(all).substr(0, kHeadBytes), path);
+        !raw) {
+        return raw.failure();
+    }
     if (all.size() < pelmora::kBitmapBlockSize) {
         pelmora::Failure f;
         f.kind = pelmora::Failure::Kind::TooShort;

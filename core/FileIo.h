@@ -18,6 +18,9 @@ namespace pelmora::fileio {
 [[nodiscard]] Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t count,
                                            std::string_view needs);
 
+// The first count bytes of a regular file (all of it if it is shorter).
+[[nodiscard]] Result<std::string> ReadHead(const std::filesystem::path& path, std::size_t count);
+
 // The whole of a regular file of at most limit bytes (an empty file gives an empty string).
 [[nodiscard]] Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t limit);
 

@@ -230,6 +230,21 @@ Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t coun
     return bytes;
 }
 
+Result<std::string> ReadHead(const std::filesystem::path& path, std::size_t count) {
+    Descriptor fd;
+    const Result<std::uint64_t> length = OpenRegular(path, fd);
+    if (!length) {
+        return length.failure();
+    }
+    std::string bytes(count, '\0');
+    const Result<std::size_t> got = ReadAt(fd.get(), bytes.data(), count, 0, path);
+    if (!got) {
+        return got.failure();
+    }
+    bytes.resize(got.value());
+    return bytes;
+}
+
 Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t limit) {
     Descriptor fd;
     const Result<std::uint64_t> length = OpenRegular(path, fd);

@@ -441,6 +441,22 @@ def _():
     assert code == 1 and "U+FFFD" in err and "not valid UTF-8" not in err, err
 
 
+# Without --auto the file's tail is read raw; a picture the first bytes name is sent to --auto.
+NAMED_BY_HEAD = [("PNG", "png"), ("GIF", "gif"), ("JPEG", "jpg")]
+for kind, ext in NAMED_BY_HEAD:
+    @case(f"a {kind} without --auto is refused and named")
+    def _(kind=kind, ext=ext):
+        folder = tempfile.mkdtemp(dir=tmp)
+        magick(pbm, os.path.join(folder, f"p.{ext}"))
+        for command in (["convert", "-o", "x.smi"], ["preview"]):
+            code, _, err = run_in(folder, *command, f"p.{ext}")
+            assert code == 1 and err == f'pelmora-cli: Cannot read "p.{ext}": this is a {kind} ' \
+                f"picture; use --auto.\n", err
+        code, _, err = run_in(folder, "preview", "-", stdin=open(os.path.join(folder, f"p.{ext}"), "rb").read())
+        assert code == 1 and f"this is a {kind} picture" in err, err
+        assert not os.path.exists(os.path.join(folder, "x.smi"))
+
+
 @case("the hint after an unknown command names a command that works")
 def _():
     code, _, err = run("bogus")
