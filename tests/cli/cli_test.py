@@ -337,6 +337,19 @@ def _():
     assert stems[1:] == [stems[0] + "-2", stems[0] + "-3"] or len({n[:19] for n in names}) > 1, names
 
 
+@case("a repeated input whose first write failed is tried again, not called just written")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    open(os.path.join(folder, "a.bmp"), "wb").write(paint_bmp(picture()))
+    os.mkdir(os.path.join(folder, "out"))
+    # A file-size limit below 544 bytes stands in for a full disk.
+    p = subprocess.run(["prlimit", "--fsize=100", CLI, "convert", "-O", "out", "a.bmp", "a.bmp"],
+                       cwd=folder, capture_output=True, timeout=20)
+    err = p.stderr.decode()
+    assert p.returncode == 1 and err.count("File too large") == 2 and "just written" not in err, err
+    assert os.listdir(os.path.join(folder, "out")) == []
+
+
 @case("a replaced file keeps its permissions")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
