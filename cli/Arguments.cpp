@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "cli/MessageSource.h"
 #include "cli/Options.h"
 
 namespace cli {
@@ -46,6 +47,62 @@ std::string ParseFailure(const std::vector<std::string>& args, const CommandSpec
     return message;
 }
 
+bool IsPhoneCommand(const std::string& command) {
+    return command == "store" || command == "send" || command == "export";
+}
+
+// The first option that only a picture takes, or null.
+const char* PictureOption(const Arguments& a) {
+    const std::pair<bool, const char*> options[] = {
+        {a.text.has_value(), "--text"},
+        {a.textFile.has_value(), "--text-file"},
+        {a.autoDecode, "--auto"},
+        {a.fit, "--fit"},
+        {a.noInvert, "--no-invert"},
+        {a.noFlip, "--no-flip"},
+        {a.signature.has_value(), "--signature"},
+        {a.noSignature, "--no-signature"},
+    };
+    for (const auto& [given, name] : options) {
+        if (given) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
+// What store, send and export need, and what each format of export takes.
+std::string CheckPhoneCombination(const Arguments& a) {
+    if (a.command == "send" && !a.to) {
+        return "name the recipient: --to NUMBER";
+    }
+    if (a.command != "export") {
+        return {};
+    }
+    if (!a.format) {
+        return "choose what to write: --format pdu, at or gammu";
+    }
+    if (*a.format != "pdu" && *a.format != "at" && *a.format != "gammu") {
+        return "unknown format '" + *a.format + "' (pdu, at or gammu)";
+    }
+    if (*a.format == "gammu") {
+        return a.to ? "--to is for --format pdu or at: gammu's backup holds the message as "
+                      "received, from its sender"
+                    : std::string();
+    }
+    if (!a.to) {
+        return "--format " + *a.format + " sends the message, so name the recipient: --to NUMBER";
+    }
+    if (a.sender || a.time || a.folder) {
+        return std::string(a.sender ? "--sender"
+                           : a.time ? "--time"
+                                    : "--folder") +
+               " is for --format gammu: the network gives a sent message its sender and time "
+               "stamps";
+    }
+    return {};
+}
+
 std::string CheckCombination(const Arguments& a) {
     if (a.help || a.version) {
         return {};
@@ -63,8 +120,18 @@ std::string CheckCombination(const Arguments& a) {
     if (a.output && a.outputDir) {
         return "give -o or -O, not both";
     }
+    if (a.signature && a.noSignature) {
+        return "give --signature or --no-signature, not both";
+    }
+    if (std::string phone = CheckPhoneCombination(a); !phone.empty()) {
+        return phone;
+    }
     if (a.inputs.empty()) {
-        return a.command == "show" ? "name the .smi file to show" : "name the bitmap to read";
+        if (a.command == "show") {
+            return "name the .smi file to show";
+        }
+        return IsPhoneCommand(a.command) ? "name the picture or the .smi file to " + a.command
+                                         : "name the bitmap to read";
     }
     if (a.command != "convert" && a.inputs.size() > 1) {
         return a.command + " takes one file";
@@ -74,6 +141,12 @@ std::string CheckCombination(const Arguments& a) {
     }
     if (a.outputDir && std::find(a.inputs.begin(), a.inputs.end(), "-") != a.inputs.end()) {
         return "standard input has no name to give its output in -O DIR; use -o OUT";
+    }
+    if (IsPhoneCommand(a.command) && NamesStoredFile(a.inputs.front())) {
+        if (const char* option = PictureOption(a)) {
+            return std::string(option) + " is for a picture; \"" + a.inputs.front() +
+                   "\" already holds its text, signature and picture";
+        }
     }
     if (a.inputs.size() > 1 && !a.outputDir) {
         return a.output ? "-o names one output file; use -O DIR for several inputs"
@@ -135,7 +208,14 @@ ParseResult Parse(const std::vector<std::string>& args) {
         return result;
     }
     if (!app.remaining().empty() && !a.help) {
-        result.error = "unknown option '" + app.remaining().front() + "' for " + a.command;
+        const std::string option = app.remaining().front();
+        if (a.command == "send" && (option == "--sender" || option == "--time")) {
+            result.error = option +
+                           " is for a stored message: the network gives a sent message "
+                           "its sender and time stamps";
+            return result;
+        }
+        result.error = "unknown option '" + option + "' for " + a.command;
         return result;
     }
     result.error = CheckCombination(a);

@@ -11,7 +11,7 @@ namespace cli {
 
 // What the command line asked for. Parse() fills it or says what is wrong.
 struct Arguments {
-    std::string command;  // convert, preview, show; empty with --help/--version alone
+    std::string command;  // convert, preview, show, ...; empty with --help/--version alone
     bool help = false;
     bool version = false;
 
@@ -27,6 +27,19 @@ struct Arguments {
     std::optional<std::string> output;     // -o; "-" is standard output
     std::optional<std::string> outputDir;  // -O
     std::vector<std::string> inputs;       // "-" is standard input
+
+    // The message's fields.
+    std::optional<std::string> smsc;
+    std::optional<std::string> sender;
+    std::optional<std::string> time;
+    std::optional<std::string> signature;
+    bool noSignature = false;
+    // The phone, and what goes to it.
+    std::optional<std::string> gammurc;
+    std::optional<std::string> section;
+    std::optional<std::string> folder;
+    std::optional<std::string> to;
+    std::optional<std::string> format;  // export: pdu, at or gammu
 };
 
 struct ParseResult {

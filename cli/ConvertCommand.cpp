@@ -110,13 +110,13 @@ private:
 
 }  // namespace
 
-int RunConvert(const Arguments& a) {
-    const MessageText text = ReadMessageText(a.text, a.textFile);
+int RunConvert(const Arguments& a, const FieldChoices& fields) {
+    const MessageText text = ReadMessageText(a.text, a.textFile, fields.TextLimit());
     if (!text) {
         std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(text.failure()).c_str());
         return 1;
     }
-    const pelmora::TextField field = pelmora::TextFieldFor(text.value());
+    const pelmora::TextField field = pelmora::TextFieldFor(text.value(), fields.Suffix());
     const PictureOptions options = PictureOptionsOf(a);
     if (a.outputDir) {
         std::error_code ec;
@@ -160,6 +160,7 @@ int RunConvert(const Arguments& a) {
         if (error.empty()) {
             pelmora::AssembleStoredMessageInto(file, pelmora::kTemplateBytes, field,
                                                picture.value());
+            fields.ApplyTo(file);
             const pelmora::Result<void> written =
                 toStandardOutput
                     ? pelmora::fileio::WriteStandardOutput(pelmora::View(file))

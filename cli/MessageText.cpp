@@ -21,7 +21,7 @@ std::string CodePointName(char32_t c) {
 
 }  // namespace
 
-MessageText TextFromUtf8(const std::string& utf8) {
+MessageText TextFromUtf8(const std::string& utf8, std::size_t limit) {
     using pelmora::Failure;
     const pelmora::Latin1Text converted = pelmora::Latin1FromUtf8(utf8);
     if (converted.malformed) {
@@ -35,21 +35,21 @@ MessageText TextFromUtf8(const std::string& utf8) {
                                            "), which the message's ISO-8859-1 text cannot carry",
                                        Failure::Step::Use);
     }
-    if (converted.bytes.size() > pelmora::kTextMaxLength) {
+    if (converted.bytes.size() > limit) {
         return pelmora::InvalidContent({},
                                        "the text is " + std::to_string(converted.bytes.size()) +
                                            " characters long (a line break counts as two); "
                                            "the limit is " +
-                                           std::to_string(pelmora::kTextMaxLength),
+                                           std::to_string(limit),
                                        Failure::Step::Use);
     }
     return converted.bytes;
 }
 
 MessageText ReadMessageText(const std::optional<std::string>& text,
-                            const std::optional<std::string>& textFile) {
+                            const std::optional<std::string>& textFile, std::size_t limit) {
     if (text) {
-        return TextFromUtf8(*text);
+        return TextFromUtf8(*text, limit);
     }
     if (!textFile) {
         return std::string();
@@ -57,8 +57,9 @@ MessageText ReadMessageText(const std::optional<std::string>& text,
     pelmora::Result<std::string> read = pelmora::ReadFileBytes(*textFile, kMaxTextFile, true);
     if (!read) {
         if (read.failure().kind == pelmora::Failure::Kind::TooLarge) {
-            return pelmora::InvalidContent(*textFile, "the text is far longer than 99 characters",
-                                           pelmora::Failure::Step::Use);
+            return pelmora::InvalidContent(
+                *textFile, "the text is far longer than " + std::to_string(limit) + " characters",
+                pelmora::Failure::Step::Use);
         }
         return read.failure();
     }
@@ -70,7 +71,7 @@ MessageText ReadMessageText(const std::optional<std::string>& text,
     } else if (!content.empty() && (content.back() == '\n' || content.back() == '\r')) {
         content.pop_back();
     }
-    MessageText result = TextFromUtf8(content);
+    MessageText result = TextFromUtf8(content, limit);
     if (!result) {
         pelmora::Failure f = result.failure();
         f.path = *textFile;

@@ -8,17 +8,21 @@
 namespace cli {
 namespace {
 
-constexpr unsigned kPicture = kConvert | kPreview;
+// The commands that make a message from a picture, and those that talk to the phone.
+constexpr unsigned kMessage = kConvert | kStore | kSend | kExport;
+constexpr unsigned kPicture = kMessage | kPreview;
+constexpr unsigned kPhone = kStore | kSend;
+constexpr unsigned kStoredFields = kConvert | kStore | kExport;
 
 const std::array kOptionTable = {
     OptionSpec{"--text", "TEXT",
                "the message text (UTF-8; ISO-8859-1 letters only, at most 99\n"
-               "characters, a line break counting two)",
-               kConvert, &Arguments::text},
+               "characters, a line break counting two; 121 with --no-signature)",
+               kMessage, &Arguments::text},
     OptionSpec{"--text-file", "FILE",
                "the message text from a file (one final line break dropped)\n"
                "Without either, the message carries only the signature.",
-               kConvert, &Arguments::textFile},
+               kMessage, &Arguments::textFile},
     OptionSpec{"--no-invert", "", "keep the bits as stored (by default every pixel is inverted)",
                kPicture, nullptr, &Arguments::noInvert},
     OptionSpec{"--no-flip", "", "keep the rows in file order (by default they are reversed)",
@@ -30,8 +34,48 @@ const std::array kOptionTable = {
                kPicture, nullptr, &Arguments::autoDecode},
     OptionSpec{"--fit", "", "with --auto: scale any size to fit 72x28, centred on white,\ndithered",
                kPicture, nullptr, &Arguments::fit},
-    OptionSpec{"-o", "OUT", "the output file (one input); - writes to standard output", kConvert,
-               &Arguments::output},
+    OptionSpec{"--signature", "TEXT",
+               "the signature after the text and a space (default: the\n"
+               "build's web address after a slash)",
+               kMessage, &Arguments::signature},
+    OptionSpec{"--no-signature", "", "no signature: the text may take all 121 characters", kMessage,
+               nullptr, &Arguments::noSignature},
+    OptionSpec{"--smsc", "NUMBER",
+               "the service centre: the one the stored message names\n"
+               "(convert, store, export --format gammu; 11 or 12 digits,\n"
+               "international; default the build's), or the one to send\n"
+               "through (send, export --format pdu or at; default the phone's)",
+               kMessage, &Arguments::smsc},
+    OptionSpec{"--sender", "NUMBER",
+               "the stored message's sender, 5 or 6 digits, + in front for an\n"
+               "international number (default 000555)",
+               kStoredFields, &Arguments::sender},
+    OptionSpec{"--time", "TIME",
+               "the records' time stamps: now, or YYYY-MM-DDTHH:MM:SS in the\n"
+               "computer's time zone or followed by Z, +HH:MM or -HH:MM; the\n"
+               "records are a second apart (default 2003-04-24T14:33:22+04:00)",
+               kStoredFields, &Arguments::time},
+    OptionSpec{"--to", "NUMBER", "the recipient's number, + in front for an international one",
+               kSend | kExport, &Arguments::to},
+    OptionSpec{"--format", "FORMAT",
+               "pdu: the three SMS-SUBMIT PDUs in hexadecimal, one a line;\n"
+               "at: the same as AT+CMGF=0 and AT+CMGS commands for a modem;\n"
+               "gammu: gammu's SMS backup, for gammu restoresms or addsms",
+               kExport, &Arguments::format},
+    OptionSpec{"--folder", "N",
+               "the phone's SMS folder as gammu numbers them (gammu\n"
+               "getsmsfolders); default the first inbox, for export 1",
+               kStore | kExport, &Arguments::folder},
+    OptionSpec{"--gammurc", "FILE",
+               "the gammu configuration (default: where gammu looks,\n"
+               "~/.gammurc, /etc/gammurc)",
+               kPhone, &Arguments::gammurc},
+    OptionSpec{"--section", "N", "the configuration's section [gammuN] (default [gammu])", kPhone,
+               &Arguments::section},
+    OptionSpec{"-o", "OUT",
+               "the output file (convert: one input; export: else printed);\n"
+               "- writes to standard output",
+               kConvert | kExport, &Arguments::output},
     OptionSpec{"-O", "DIR", "the output folder: each input's name with .smi", kConvert,
                &Arguments::outputDir},
     OptionSpec{"-n,--no-clobber", "",
@@ -47,9 +91,11 @@ const std::array kCommandTable = {
     CommandSpec{"convert", kConvert, "write stored-message files from pictures",
                 "pelmora-cli convert [--text TEXT | --text-file FILE]\n"
                 "                           [--auto [--fit] | --no-invert | --no-flip]\n"
-                "                           [-o OUT | -O DIR] [-n] [-q] BMP...",
+                "                           [FIELDS] [-o OUT | -O DIR] [-n] [-q] BMP...",
                 "Writes one 544-byte stored-message file for each picture; - reads one from\n"
                 "standard input.",
+                "FIELDS are --smsc, --sender, --time and --signature or --no-signature;\n"
+                "without them the file is byte for byte the same as the window writes.\n"
                 "Without -o or -O the file is named after the date and time, such as\n"
                 "24.04.2003-14.33.24-out.smi, in the current folder (-2, -3, ... are added\n"
                 "when that name is taken). An output is never one of the inputs. Each\n"
@@ -68,6 +114,34 @@ const std::array kCommandTable = {
                 "- reads the file from standard input.",
                 "Exit status: 0 the layout holds, 1 it does not (every difference is listed)\n"
                 "or the file cannot be read, 2 usage error."},
+    CommandSpec{"store", kStore, "put the message into the phone's memory, as received",
+                "pelmora-cli store [convert's options] [FIELDS]\n"
+                "                         [--gammurc FILE] [--section N] [--folder N]\n"
+                "                         BMP | FILE.smi",
+                "Puts the picture message into the phone as the three parts of one received\n"
+                "message, through gammu, so that the phone lists it and it can be forwarded\n"
+                "from there. A picture is converted first; a .smi file goes as it is, after\n"
+                "the checks of show.",
+                "One line per part on standard error, the folder and locations at the end.\n"
+                "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error."},
+    CommandSpec{"send", kSend, "send the message through the phone",
+                "pelmora-cli send --to NUMBER [convert's options] [--smsc NUMBER]\n"
+                "                        [--signature TEXT | --no-signature]\n"
+                "                        [--gammurc FILE] [--section N] BMP | FILE.smi",
+                "Sends the picture message through gammu as one concatenated message of three\n"
+                "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
+                "--smsc names one. A part that fails is never sent again.",
+                "One line per part on standard error, the message references at the end.\n"
+                "Exit status: 0 sent, 1 an input or the phone failed, 2 usage error."},
+    CommandSpec{"export", kExport, "write the message as PDUs, modem commands or a gammu backup",
+                "pelmora-cli export --format pdu|at|gammu [--to NUMBER]\n"
+                "                          [convert's options] [FIELDS] [--folder N]\n"
+                "                          [-o OUT] BMP | FILE.smi",
+                "Writes the message for other tools: the SMS-SUBMIT PDUs that send it (pdu,\n"
+                "at; these need --to), or gammu's SMS backup of the received message (gammu),\n"
+                "which gammu restoresms and gammu addsms put into a phone.",
+                "Without -o it is printed. Exit status: 0 written, 1 an input failed, 2 usage\n"
+                "error."},
 };
 
 }  // namespace

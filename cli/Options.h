@@ -16,6 +16,9 @@ enum CommandSet : unsigned {
     kConvert = 1U << 0U,
     kPreview = 1U << 1U,
     kShow = 1U << 2U,
+    kStore = 1U << 3U,
+    kSend = 1U << 4U,
+    kExport = 1U << 5U,
 };
 
 // One option, spelt once: the parser, --help and the checks on the man page all read it here.
@@ -41,7 +44,7 @@ struct CommandSpec {
 [[nodiscard]] std::span<const CommandSpec> CommandList();
 [[nodiscard]] const CommandSpec* FindCommand(std::string_view name);
 
-// "convert, preview or show"
+// "convert, preview, show, store, send or export"
 [[nodiscard]] std::string CommandNames();
 
 }  // namespace cli

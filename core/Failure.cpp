@@ -50,12 +50,17 @@ std::string Reason(const Failure& f) {
         case Kind::OutOfMemory:
             return "there is not enough memory";
         case Kind::Invalid:
+        case Kind::Phone:
+        case Kind::NoPhone:
             break;
     }
     return f.detail;
 }
 
 std::string Describe(const Failure& f) {
+    if (f.kind == Failure::Kind::NoPhone) {
+        return f.detail;  // it ends with a sample configuration, which a full stop would spoil
+    }
     // "-" is how the command line names the standard streams.
     const std::string quoted =
         f.path == "-" ? (f.step == Failure::Step::Write ? "standard output" : "standard input")

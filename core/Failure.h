@@ -22,6 +22,8 @@ struct Failure {
         Exists,      // a file of that name exists and is to be kept
         OutOfMemory,
         Invalid,  // the content was refused; `detail` says why
+        Phone,    // gammu or the phone refused; `detail` names the step and gives gammu's text
+        NoPhone,  // no gammu configuration; `detail` is the whole advice, shown as it is
     };
     enum class Step {
         Read,   // "Cannot read "PATH": ..."

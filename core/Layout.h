@@ -32,11 +32,14 @@ inline constexpr std::size_t kPictureSecondSize = 128;
 inline constexpr std::size_t kRecordServiceCentre = 1;  // 8 bytes: 07 91 + 6 BCD octets
 inline constexpr std::size_t kRecordFirstOctet = 9;
 inline constexpr std::size_t kRecordSender = 10;     // 5 bytes
+inline constexpr std::size_t kRecordProtocol = 15;   // PID and DCS
 inline constexpr std::size_t kRecordTimeStamp = 17;  // 7 bytes
 inline constexpr std::size_t kRecordUserDataLength = 24;
 inline constexpr std::size_t kRecordUserDataHeader = 25;  // 12 bytes
 inline constexpr std::size_t kRecordPayload = 37;         // 128 bytes
 inline constexpr std::size_t kRecordFill = 165;           // 11 bytes of FF
+inline constexpr std::size_t kUserDataHeaderSize = 12;    // 0B and the 11 bytes it counts
+inline constexpr std::size_t kPayloadSize = 128;
 
 [[nodiscard]] constexpr std::size_t RecordOffset(std::size_t k) {  // k = 1, 2, 3
     return kHeaderSize + kRecordSize * (k - 1);
@@ -50,5 +53,7 @@ static_assert(kRowBytes * kPictureHeight == kImageSize);
 static_assert(kTextOffset == RecordOffset(1) + kRecordPayload + 4);
 static_assert(kPictureFirstOffset == RecordOffset(2) + kRecordPayload + 4);
 static_assert(kPictureSecondOffset == RecordOffset(3) + kRecordPayload);
+static_assert(kRecordUserDataHeader + kUserDataHeaderSize == kRecordPayload);
+static_assert(kRecordPayload + kPayloadSize == kRecordFill);
 
 }  // namespace pelmora

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/Layout.h"
+#include "core/MessageFields.h"
 #include "core/StoredMessage.h"
 
 namespace pelmora {
@@ -65,6 +66,45 @@ struct Checker {
     }
 };
 
+constexpr unsigned kNationalType = 0xA1;
+constexpr unsigned kInternationalType = 0x91;
+
+// The sender: 5 or 6 digits, national or international, the same in every record.
+void CheckSender(std::string_view file, std::size_t at, const std::string& n,
+                 std::optional<std::string>& first, std::vector<LayoutProblem>& problems) {
+    if (at + 5 > file.size()) {
+        return;
+    }
+    const std::string_view field = file.substr(at, 5);
+    const unsigned count = At(file, at);
+    const unsigned type = At(file, at + 1);
+    if (count != 5 && count != 6) {
+        problems.push_back({at, n + "sender length", "05 or 06 digits", Hex(field.substr(0, 1))});
+        return;
+    }
+    if (type != kNationalType && type != kInternationalType) {
+        problems.push_back({at + 1, n + "sender type", "A1 (national) or 91 (international)",
+                            Hex(field.substr(1, 1))});
+        return;
+    }
+    const bool filled = count == 6 || (At(file, at + 4) >> 4U) == 0xF;
+    if (SwappedBcdDigits(field.substr(2), count).empty() || !filled) {
+        problems.push_back({at + 2, n + "sender number",
+                            std::to_string(count) + " swapped-nibble BCD digits",
+                            Hex(field.substr(2))});
+        return;
+    }
+    if (!first) {
+        first = std::string(field);
+    } else if (*first != field) {
+        std::size_t i = 0;
+        while ((*first)[i] == field[i]) {
+            ++i;
+        }
+        problems.push_back({at + i, n + "sender", "as record 1: " + Hex(*first), Hex(field)});
+    }
+}
+
 }  // namespace
 
 std::string SwappedBcdDigits(std::string_view octets, std::size_t digitCount) {
@@ -94,10 +134,15 @@ Inspection InspectStoredMessage(std::string_view file) {
     Checker check{file, result.problems};
 
     check.Expect(0, layout.substr(0, 9), "header");
-    check.Expect(9, layout.substr(9, 7), "header time stamp");
+    // The header repeats record 3's time stamp.
+    const std::size_t lastStamp = RecordOffset(kRecordCount) + kRecordTimeStamp;
+    if (lastStamp + 7 <= file.size()) {
+        check.Expect(9, file.substr(lastStamp, 7), "header time stamp");
+    }
     result.headerTime = TimeText(file.substr(std::min<std::size_t>(9, file.size()), 7));
 
     std::optional<std::string> centre;
+    std::optional<std::string> sender;  // record 1's address field, which the others repeat
     for (std::size_t k = 1; k <= kRecordCount; ++k) {
         const std::size_t r = RecordOffset(k);
         const std::string n = "record " + std::to_string(k) + " ";
@@ -123,10 +168,16 @@ Inspection InspectStoredMessage(std::string_view file) {
         }
         check.Expect(r + kRecordFirstOctet, layout.substr(r + kRecordFirstOctet, 1),
                      n + "first octet");
-        check.Expect(r + kRecordSender, layout.substr(r + kRecordSender, 5), n + "sender");
-        check.Expect(r + 15, layout.substr(r + 15, 2), n + "protocol and coding");
-        check.Expect(r + kRecordTimeStamp, layout.substr(r + kRecordTimeStamp, 7),
-                     n + "time stamp");
+        CheckSender(file, r + kRecordSender, n, sender, result.problems);
+        check.Expect(r + kRecordProtocol, layout.substr(r + kRecordProtocol, 2),
+                     n + "protocol and coding");
+        // The time stamps are a field like the sender: any real date and time will do.
+        const std::string_view stamp = file.substr(std::min(r + kRecordTimeStamp, file.size()), 7);
+        if (stamp.size() == 7 && !DecodeTimeStamp(stamp)) {
+            result.problems.push_back({r + kRecordTimeStamp, n + "time stamp",
+                                       "a date and time of 2000 to 2099 in semi-octets",
+                                       Hex(stamp)});
+        }
         result.recordTimes[k - 1] =
             TimeText(file.substr(std::min(r + kRecordTimeStamp, file.size()), 7));
         check.Expect(r + kRecordUserDataLength, layout.substr(r + kRecordUserDataLength, 1),
@@ -151,9 +202,10 @@ Inspection InspectStoredMessage(std::string_view file) {
     if (centre) {
         result.serviceCentre = "+" + *centre;
     }
-    const std::size_t sender = RecordOffset(1) + kRecordSender;
-    if (sender + 5 <= file.size()) {
-        result.sender = SwappedBcdDigits(file.substr(sender + 2, 3), At(file, sender));
+    const std::size_t senderAt = RecordOffset(1) + kRecordSender;
+    if (senderAt + 5 <= file.size()) {
+        result.sender = (At(file, senderAt + 1) == kInternationalType ? "+" : "") +
+                        SwappedBcdDigits(file.substr(senderAt + 2, 3), At(file, senderAt));
     }
     const std::size_t udh = RecordOffset(1) + kRecordUserDataHeader;
     if (udh + 12 <= file.size()) {

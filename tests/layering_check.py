@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the layers include one way only: core <- shell (winapi) <- windows <- the
-start-up, and core <- cli; the picture import (core/import/) sits beside the core, on it
-alone, for the tool and the window. Each project header is spelt with its layer's prefix, and a
-layer names no header of a layer above it. The build's include folders refuse the same
-includes; this names the file and the line, and also catches relative paths around them."""
+start-up, core <- cli, and core <- phone (core/phone/) <- cli and windows; the picture import
+(core/import/) sits beside the core, on it alone, for the tool and the window. Each project
+header is spelt with its layer's prefix, and a layer names no header of a layer above it. The
+build's include folders refuse the same includes; this names the file and the line, and also
+catches relative paths around them."""
 import pathlib
 import re
 import sys
@@ -16,23 +17,32 @@ START = {"shell/mMain.h", "shell/mMain.cpp", "shell/main.cpp"}
 ALLOWED = {
     "core": ["core/"],
     "import": ["core/"],
+    "phone": ["core/", "core/phone/"],
     "winapi": ["core/", "shell/"],
-    "windows": ["core/", "shell/", "windows/"],
-    "start": ["core/", "shell/", "windows/", "resources/"],
-    "cli": ["core/", "cli/"],
+    "windows": ["core/", "core/phone/", "shell/", "windows/"],
+    "start": ["core/", "core/phone/", "shell/", "windows/", "resources/"],
+    "cli": ["core/", "core/phone/", "cli/"],
     "resources": ["core/", "resources/"],
 }
 # Who may use the picture import; the core below it may not.
 IMPORT = "core/import/"
 IMPORT_USERS = {"import", "windows", "start", "cli"}
+# Headers under a layer's prefix that the layer itself may still not name: the phone library
+# sits inside core/ but above the core.
+FORBIDDEN = {
+    "core": ["core/phone/"],
+    "import": ["core/phone/"],
+    "winapi": ["core/phone/"],
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def layer_of(path: str):
     if path in START:
         return "start"
-    for layer, folder in (("import", IMPORT), ("core", "core/"), ("winapi", "shell/"), ("windows", "windows/"),
-                          ("cli", "cli/"), ("resources", "resources/")):
+    for layer, folder in (("import", IMPORT), ("phone", "core/phone/"), ("core", "core/"),
+                          ("winapi", "shell/"), ("windows", "windows/"), ("cli", "cli/"),
+                          ("resources", "resources/")):
         if path.startswith(folder):
             return layer
     return None  # tests, benchmarks and tools may use every layer
@@ -63,7 +73,10 @@ def main() -> int:
             elif not any(header.startswith(p) for p in ALLOWED[layer]):
                 faults.append(f"{where}: the {layer} layer may include only "
                               + ", ".join(ALLOWED[layer]))
-        if layer in ("core", "import") and re.search(r"#\s*include\s*<Q", text):
+            elif any(header.startswith(p) for p in FORBIDDEN.get(layer, [])):
+                faults.append(f"{where}: the {layer} layer may not include "
+                              + ", ".join(FORBIDDEN[layer]))
+        if layer in ("core", "import", "phone") and re.search(r"#\s*include\s*<Q", text):
             faults.append(f"{path}: the core is plain C++ and includes no Qt")
     for fault in faults:
         print(fault)

@@ -36,15 +36,17 @@ TEST(ReaderTest, WrittenFileReadsBackWithEveryField) {
 
 TEST(ReaderTest, EveryChangedFixedByteIsOneProblem) {
     const std::string good = Written("", Counting());
-    // Every offset outside the text, the picture and the service-centre digits is fixed.
+    // Every offset outside the text, the picture and the fields (service-centre and sender
+    // digits, time stamps) is fixed; the fields have their own checks below.
     auto variable = [](std::size_t at) {
         const bool text = at >= 57 && at < 178;
         const bool picture = (at >= 233 && at < 357) || (at >= 405 && at < 533);
-        bool centre = false;
+        bool field = false;
         for (const std::size_t r : {16U, 192U, 368U}) {
-            centre = centre || (at >= r + 3 && at < r + 9);
+            field = field || (at >= r + 3 && at < r + 9) || (at >= r + 12 && at < r + 15) ||
+                    (at >= r + 17 && at < r + 24);
         }
-        return text || picture || centre;
+        return text || picture || field;
     };
     for (std::size_t at = 0; at < 544; ++at) {
         std::string bad = good;
@@ -67,6 +69,40 @@ TEST(ReaderTest, ServiceCentreMustBeDigitsAndAgreeInAllRecords) {
     EXPECT_EQ(m.problems[0].offset, 195U);
     EXPECT_EQ(m.problems[1].offset, 371U);
 }
+
+// A damaged field, where it is and what the reader names it.
+struct FieldDamage {
+    const char* name;
+    std::size_t offset;
+    int value;
+    std::size_t problemAt;
+    std::string field;
+    friend void PrintTo(const FieldDamage& c, std::ostream* os) { *os << c.name; }
+};
+
+class FieldDamageTest : public ::testing::TestWithParam<FieldDamage> {};
+
+TEST_P(FieldDamageTest, IsOneProblemNamingTheField) {
+    std::string file = Written("", Counting());
+    file[GetParam().offset] = static_cast<char>(GetParam().value);
+    const auto m = pelmora::InspectStoredMessage(file);
+    ASSERT_EQ(m.problems.size(), 1U);
+    EXPECT_EQ(m.problems[0].offset, GetParam().problemAt);
+    EXPECT_EQ(m.problems[0].field, GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FieldDamageTest,
+    ::testing::Values(
+        FieldDamage{"sender_of_four_digits", 16 + 10, 0x04, 26, "record 1 sender length"},
+        FieldDamage{"sender_of_unknown_type", 192 + 11, 0x81, 203, "record 2 sender type"},
+        FieldDamage{"sender_nibble_no_digit", 368 + 13, 0x5A, 380, "record 3 sender number"},
+        FieldDamage{"sender_differs_from_record_1", 192 + 14, 0x56, 206, "record 2 sender"},
+        FieldDamage{"month_13", 16 + 18, 0x31, 33, "record 1 time stamp"},
+        FieldDamage{"minute_nibble_no_digit", 192 + 21, 0x3A, 209, "record 2 time stamp"},
+        FieldDamage{"zone_too_far", 192 + 23, 0x07, 209, "record 2 time stamp"},
+        FieldDamage{"record_3_moves_without_the_header", 368 + 22, 0x52, 14, "header time stamp"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ReaderTest, ShortFileIsReadAsFarAsItGoes) {
     const auto m = pelmora::InspectStoredMessage(Written("", Counting()).substr(0, 100));

@@ -5,6 +5,7 @@ identity with the window's core, and each error path with its exit status and me
 
 usage: cli_test.py PELMORA_CLI WRITE_MESSAGE
 """
+import datetime
 import json
 import re
 import os
@@ -13,6 +14,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 CLI, WRITE_MESSAGE = sys.argv[1], sys.argv[2]
 results = []
@@ -204,7 +206,7 @@ ERRORS = [
     ("- twice", ["convert", "-O", ".", "-", "-"], 2, ["once"]),
     ("- with -O", ["convert", "-O", ".", "-"], 2, ["-o OUT"]),
     ("show unreadable", ["show", "missing.smi"], 1, ['"missing.smi"']),
-    ("no command", [], 2, ["convert, preview or show"]),
+    ("no command", [], 2, ["convert, preview, show, store, send or export"]),
     ("unknown command", ["paint"], 2, ["'paint'"]),
     ("unknown option", ["convert", "--invert", "paint.bmp"], 2, ["'--invert'"]),
     ("two texts", ["convert", "--text", "a", "--text-file", "t", "paint.bmp"], 2, ["not both"]),
@@ -214,6 +216,43 @@ ERRORS = [
     ("-o with two inputs", ["convert", "-o", "x.smi", "paint.bmp", "big.png"], 2, ["-o"]),
     ("no input", ["convert"], 2, ["bitmap"]),
     ("-o without value", ["convert", "paint.bmp", "-o"], 2, ["-o needs a value"]),
+    # The message's fields and the phone's commands: a value that cannot be used is a usage
+    # error before any file is read or phone touched (exit 1 would mean gammu was asked).
+    ("sender with letters", ["convert", "--sender", "12ab5", "-o", "x.smi", "paint.bmp"], 2,
+     ['"12ab5"', "not a phone number"]),
+    ("sender too long", ["store", "--sender", "1234567", "paint.bmp"], 2, ["7 digits", "5 or 6"]),
+    ("stored centre too short", ["export", "--format", "gammu", "--smsc", "+4540590000",
+                                 "paint.bmp"], 2, ["10 digits", "11 or 12"]),
+    ("time not a date", ["convert", "--time", "2003-02-30T10:00:00", "-o", "x.smi", "paint.bmp"],
+     2, ["not a real date"]),
+    ("time in 2100", ["store", "--time", "2100-01-01T00:00:00Z", "paint.bmp"], 2, ["2000 to 2099"]),
+    ("time in words", ["store", "--time", "yesterday", "paint.bmp"], 2, ["YYYY-MM-DDTHH:MM:SS"]),
+    ("zone off the quarter hour", ["convert", "--time", "2003-04-24T14:33:22+04:10", "-o",
+                                   "x.smi", "paint.bmp"], 2, ["quarter hours"]),
+    ("signature outside ISO-8859-1", ["convert", "--signature", "5 €", "-o", "x.smi",
+                                      "paint.bmp"], 2, ["€"]),
+    ("signature and none", ["convert", "--signature", "x", "--no-signature", "paint.bmp"], 2,
+     ["not both"]),
+    ("text too long beside its signature", ["send", "--to", "123", "--signature", "s" * 100,
+                                            "--text", "t" * 21, "paint.bmp"], 2,
+     ["the limit is 20"]),
+    ("recipient with letters", ["send", "--to", "01234abc", "paint.bmp"], 2, ['"01234abc"']),
+    ("recipient of 21 digits", ["export", "--format", "pdu", "--to", "1" * 21, "paint.bmp"], 2,
+     ["21 digits"]),
+    ("send without recipient", ["send", "paint.bmp"], 2, ["--to NUMBER"]),
+    ("send with a sender", ["send", "--to", "123", "--sender", "12345", "paint.bmp"], 2,
+     ["--sender", "network"]),
+    ("export without format", ["export", "paint.bmp"], 2, ["--format pdu, at or gammu"]),
+    ("export in another format", ["export", "--format", "xml", "paint.bmp"], 2, ["'xml'"]),
+    ("pdu without recipient", ["export", "--format", "pdu", "paint.bmp"], 2, ["--to NUMBER"]),
+    ("gammu backup with a recipient", ["export", "--format", "gammu", "--to", "123",
+                                       "paint.bmp"], 2, ["--to"]),
+    ("modem commands with a time", ["export", "--format", "at", "--to", "123", "--time", "now",
+                                    "paint.bmp"], 2, ["--time"]),
+    ("text for a stored file", ["store", "--text", "hi", "good.smi"], 2, ["--text", '"good.smi"']),
+    ("section not a number", ["store", "--section", "x", "paint.bmp"], 2, ["--section"]),
+    ("folder zero", ["store", "--folder", "0", "paint.bmp"], 2, ["--folder"]),
+    ("store without input", ["store"], 2, ["picture or the .smi file"]),
 ]
 open(os.path.join(tmp, "short.bmp"), "wb").write(b"short")
 
@@ -483,7 +522,7 @@ def _():
     documented = set(re.findall(r"\\-(?:\\-)?[A-Za-z](?:[A-Za-z]|\\-)*", man))
     documented = {o.replace("\\-", "-") for o in documented}
     listed = set()
-    for command in ("convert", "preview", "show"):
+    for command in ("convert", "preview", "show", "store", "send", "export"):
         out = run(command, "--help")[1]
         for head in re.findall(r"^  (-\S.*?)(?:  |$)", out, re.M):
             listed |= set(re.findall(r"-{1,2}[A-Za-z][A-Za-z-]*", head))
@@ -503,6 +542,130 @@ def _():
     code, out, _ = run("show", "--json", good)
     shown = json.loads(out)["text"]
     assert shown == bytes(range(0x80, 0xF9)).decode("latin-1"), shown
+
+
+def default_fields():
+    """The defaults as options, read back from a file written without any."""
+    plain = os.path.join(tmp, "plain.smi")
+    assert run("convert", "-o", plain, os.path.join(tmp, "paint.bmp"))[0] == 0
+    m = show(plain)
+    return ["--smsc", m["service_centre"], "--sender", m["sender"],
+            "--time", "2003-04-24T14:33:22+04:00", "--signature", m["text"].strip()]
+
+
+@case("the defaults given as options write the same bytes as none, and as the window")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    src = os.path.join(folder, "logo.bmp")
+    open(src, "wb").write(paint_bmp(picture()))
+    subprocess.run([WRITE_MESSAGE, src, "Same text"], cwd=folder, check=True, capture_output=True)
+    window = open(os.path.join(folder, "24.04.2003-14.33.24-out.smi"), "rb").read()
+    for name, extra in (("none", []), ("explicit", default_fields())):
+        out = os.path.join(folder, name + ".smi")
+        code, _, err = run("convert", "--text", "Same text", *extra, "-o", out, src)
+        assert code == 0, err
+        assert open(out, "rb").read() == window, name
+
+
+FIELD_CASES = [
+    # name, options, what show must then report
+    ("twelve-digit service centre", ["--smsc", "+447700900123"],
+     {"service_centre": "+447700900123"}),
+    ("international sender", ["--sender", "+12345"], {"sender": "+12345"}),
+    ("time with its zone", ["--time", "2011-12-31T23:59:59-05:30"],
+     {"header": "2012-01-01 00:00:01 -05:30",
+      "records": ["2011-12-31 23:59:59 -05:30", "2012-01-01 00:00:00 -05:30",
+                  "2012-01-01 00:00:01 -05:30"]}),
+]
+for name, options, expected in FIELD_CASES:
+    @case(f"field option: {name} changes that field alone")
+    def _(options=options, expected=expected):
+        plain = os.path.join(tmp, "plain.smi")
+        changed = os.path.join(tmp, "changed.smi")
+        assert run("convert", "-o", plain, os.path.join(tmp, "paint.bmp"))[0] == 0
+        code, _, err = run("convert", *options, "-o", changed, os.path.join(tmp, "paint.bmp"))
+        assert code == 0, err
+        m = show(changed)
+        for key, value in expected.items():
+            got = m["time_stamps"][key] if key in ("header", "records") else m[key]
+            assert got == value, (key, got)
+        a, b = open(plain, "rb").read(), open(changed, "rb").read()
+        differ = [i for i in range(544) if a[i] != b[i]]
+        fields = set()
+        for r in (16, 192, 368):
+            fields |= set(range(r + 3, r + 9)) | set(range(r + 10, r + 15)) | set(range(r + 17, r + 24))
+        fields |= set(range(9, 16))
+        assert differ and set(differ) <= fields, differ
+
+
+@case("--time now stamps the records a second apart, and the header as the third")
+def _():
+    out = os.path.join(tmp, "now.smi")
+    before = time.time()
+    code, _, err = run("convert", "--time", "now", "-o", out, os.path.join(tmp, "paint.bmp"))
+    assert code == 0, err
+    stamps = show(out)["time_stamps"]
+    when = [datetime.datetime.strptime(t.replace(":", "", 2)[:-3] + t[-2:], "%Y-%m-%d %H%M%S %z")
+            for t in stamps["records"]]
+    assert [(b - a).total_seconds() for a, b in zip(when, when[1:])] == [1, 1], stamps
+    assert stamps["header"] == stamps["records"][2]
+    assert abs(when[0].timestamp() - before) < 60, (stamps, before)
+
+
+@case("--no-signature lets the text take all 121 characters, and no more")
+def _():
+    out = os.path.join(tmp, "full.smi")
+    code, _, err = run("convert", "--no-signature", "--text", "y" * 121, "-o", out,
+                       os.path.join(tmp, "paint.bmp"))
+    assert code == 0, err
+    assert open(out, "rb").read()[57:178] == b"y" * 121
+    code, _, err = run("convert", "--no-signature", "--text", "y" * 122, "-o", out,
+                       os.path.join(tmp, "paint.bmp"))
+    assert code == 1 and "the limit is 121" in err, err
+    code, _, err = run("convert", "--signature", "-- Anna", "--text", "Hi", "-o", out,
+                       os.path.join(tmp, "paint.bmp"))
+    assert code == 0 and open(out, "rb").read()[57:178] == b"Hi -- Anna".ljust(121), err
+
+
+@case("a .smi whose layout does not hold is refused with its differences, and nothing else")
+def _():
+    good = os.path.join(tmp, "good.smi")
+    assert run("convert", "-o", good, os.path.join(tmp, "paint.bmp"))[0] == 0
+    data = bytearray(open(good, "rb").read())
+    data[9] ^= 1
+    data[16 + 25] = 0x0C
+    damaged = os.path.join(tmp, "damaged.smi")
+    open(damaged, "wb").write(bytes(data))
+    for command in (["store"], ["send", "--to", "123"], ["export", "--format", "gammu"],
+                    ["export", "--format", "pdu", "--to", "123"]):
+        code, out, err = run(*command, damaged)
+        assert code == 1 and not out, (command, code, out)
+        assert '"' + damaged + '": its layout does not hold' in err, err
+        assert "problem at offset 9 (header time stamp): expected 30, found 31" in err, err
+        assert "problem at offset 41 (record 1 user-data header)" in err, err
+
+
+@case("export writes the PDUs, the modem's commands and the backup, to a file whole")
+def _():
+    src = os.path.join(tmp, "paint.bmp")
+    code, pdu, err = run("export", "--format", "pdu", "--to", "+441234567890", src)
+    assert code == 0, err
+    lines = pdu.splitlines()
+    assert len(lines) == 3 and all(re.fullmatch("00410[0]0C91442143658709" + "00F58C0B0504158A00000003B403"
+                                                + f"0{k}" + "[0-9A-F]{256}", line)
+                                   for k, line in enumerate(lines, 1)), pdu
+    code, at, err = run("export", "--format", "at", "--to", "+441234567890", src)
+    assert code == 0, err
+    expected = ["AT+CMGF=0"]
+    for line in lines:
+        expected += [f"AT+CMGS={len(line) // 2 - 1}", line + "\x1a"]
+    assert at.splitlines() == expected, at
+    out = os.path.join(tmp, "backup.txt")
+    code, printed, err = run("export", "--format", "gammu", "--folder", "3", "-o", out, src)
+    assert code == 0 and printed == out + "\n", err
+    backup = open(out, "rb").read().decode()
+    assert backup.count("[SMSBackup") == 3 and backup.count("Folder = 3\r\n") == 3, backup
+    assert run("export", "--format", "gammu", "-o", os.path.join(tmp, "no", "such"), src)[0] == 1
 
 
 shutil.rmtree(tmp)

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "cli/Arguments.h"
+#include "cli/MessageSource.h"
+#include "core/MessageFields.h"
+#include "core/Result.h"
+#include "core/phone/Phone.h"
+
+// The commands that take a message to the phone or to another tool, each on a plain request
+// that the command line fills and checks first: a bad number, time or text is a usage error
+// before anything is read or connected.
+namespace cli {
+
+struct StoreRequest {
+    MessageSource message;
+    pelmora::phone::Setup phone;
+    std::optional<int> folder;  // gammu's folder number; the phone's first inbox without it
+};
+
+struct SendRequest {
+    MessageSource message;
+    pelmora::phone::Setup phone;
+    pelmora::Address to;
+    std::optional<pelmora::Address> serviceCentre;  // the phone's own without it
+};
+
+enum class ExportFormat { Pdu, At, Gammu };
+
+struct ExportRequest {
+    MessageSource message;
+    ExportFormat format = ExportFormat::Pdu;
+    std::optional<pelmora::Address> to;             // pdu and at
+    std::optional<pelmora::Address> serviceCentre;  // pdu and at: a lone 00 without it
+    int folder = 1;                                 // gammu
+    std::optional<std::string> output;              // standard output without it
+};
+
+// From parsed arguments (Parse() has checked which options go together); a usage failure
+// names the value that cannot be used and why.
+[[nodiscard]] pelmora::Result<StoreRequest> StoreRequestOf(const Arguments& arguments,
+                                                           std::time_t now);
+[[nodiscard]] pelmora::Result<SendRequest> SendRequestOf(const Arguments& arguments,
+                                                         std::time_t now);
+[[nodiscard]] pelmora::Result<ExportRequest> ExportRequestOf(const Arguments& arguments,
+                                                             std::time_t now);
+
+// Each returns the exit status: 0 done, 1 an input, the file or the phone failed.
+[[nodiscard]] int RunStore(const StoreRequest& request);
+[[nodiscard]] int RunSend(const SendRequest& request);
+[[nodiscard]] int RunExport(const ExportRequest& request);
+
+}  // namespace cli

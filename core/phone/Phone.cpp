@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What every build of the phone library says, with gammu or without.
+#include "core/phone/Phone.h"
+
+namespace pelmora::phone {
+
+extern const char kSampleConfiguration[] =
+    "[gammu]\n"
+    "; the cable's or modem's serial device (COM3: on Windows)\n"
+    "device = /dev/ttyUSB0\n"
+    "; at for modems and most phones; dku2 or fbus for older Nokia cables\n"
+    "connection = at\n";
+
+std::string NoConfigurationAdvice(const std::vector<std::string>& files) {
+    std::string advice =
+        "No phone is set up for gammu: none of these configuration files exists:\n";
+    for (const std::string& file : files) {
+        advice += "  " + file + "\n";
+    }
+    // The user's own ~/.gammurc is the one to suggest: it needs no root and gammu finds it.
+    std::string suggested = files.empty() ? std::string("~/.gammurc") : files.front();
+    for (const std::string& file : files) {
+        if (file.size() >= 9 && file.compare(file.size() - 9, 9, "/.gammurc") == 0) {
+            suggested = file;
+            break;
+        }
+    }
+    advice += "Write one, such as " + suggested + ", for a phone or modem on a USB cable:\n\n" +
+              kSampleConfiguration;
+    return advice;
+}
+
+}  // namespace pelmora::phone

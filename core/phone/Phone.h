@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Bytes.h"
+#include "core/MessageFields.h"
+#include "core/Result.h"
+
+// The phone, through gammu and the user's own gammu configuration: a stored message goes
+// into one of the phone's folders as a received picture message, or out to a recipient as
+// one concatenated message. Each call connects, does its work part by part and always closes
+// the connection again. Nothing is ever sent twice: a part whose fate is unknown is reported,
+// not retried.
+namespace pelmora::phone {
+
+// Which configuration: gammu's own search (configFile empty) or the named file; section 0
+// is [gammu], N is [gammuN].
+struct Setup {
+    std::optional<std::string> configFile;
+    int section = 0;
+};
+
+// Called once for each part that is done: its number (1 to parts), and the location the
+// phone stored it at or the message reference the network gave it.
+using PartDone = std::function<void(int part, int parts, int number)>;
+
+struct Stored {
+    int folder = 0;          // gammu's folder number
+    std::string folderName;  // as the phone calls it, UTF-8; empty if it does not say
+    std::vector<int> locations;
+};
+
+// False in a build without gammu, where Store and Send only say so.
+[[nodiscard]] bool Available();
+
+// Puts the three records into the phone as they are (received, read), into `folder`, or
+// into the phone's first inbox.
+[[nodiscard]] Result<Stored> Store(const Setup& setup, const StoredFile& file,
+                                   std::optional<int> folder, const PartDone& done);
+
+// Sends the three parts to `recipient` through `serviceCentre`, or through the one the
+// phone has set. Returns the message references, one a part.
+[[nodiscard]] Result<std::vector<int>> Send(const Setup& setup, const StoredFile& file,
+                                            const Address& recipient,
+                                            const std::optional<Address>& serviceCentre,
+                                            const PartDone& done);
+
+// The files gammu reads its configuration from, in the order it tries them.
+[[nodiscard]] std::vector<std::string> ConfigurationFiles();
+
+// Five lines of gammu configuration for a phone or modem on a USB cable.
+extern const char kSampleConfiguration[];
+
+// The advice when none of `files` exists: which were looked for, and how to write one.
+[[nodiscard]] std::string NoConfigurationAdvice(const std::vector<std::string>& files);
+
+}  // namespace pelmora::phone

@@ -1,0 +1,315 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The phone library on libgammu.
+#include <gammu.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "core/Latin1.h"
+#include "core/Layout.h"
+#include "core/Pdu.h"
+#include "core/ReadFile.h"
+#include "core/phone/Phone.h"
+
+namespace pelmora::phone {
+namespace {
+
+constexpr int kParts = static_cast<int>(kRecordCount);
+// How long the network may take to confirm one part; real phones answer within seconds.
+constexpr auto kSendReportWait = std::chrono::seconds(60);
+// A gammu configuration is a few lines; anything this large is not one.
+constexpr std::uint64_t kMaxConfiguration = 1U << 20U;
+
+// gammu's own sentence, without the full stop the caller's sentence supplies.
+std::string GammuText(GSM_Error error) {
+    std::string text = GSM_ErrorString(error);
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+Failure PhoneFailure(const std::string& what, GSM_Error error, const std::string& after = {}) {
+    Failure f;
+    f.kind = Failure::Kind::Phone;
+    f.step = Failure::Step::Use;
+    f.error = static_cast<int>(error);
+    f.detail = what + ": " + GammuText(error) + after;
+    return f;
+}
+
+Failure PhoneRefusal(std::string detail) {
+    Failure f;
+    f.kind = Failure::Kind::Phone;
+    f.step = Failure::Step::Use;
+    f.detail = std::move(detail);
+    return f;
+}
+
+// gammu's UCS-2 (big-endian, ending in two zero bytes) as UTF-8.
+std::string Utf8FromGammu(const unsigned char* text) {
+    std::string out;
+    for (std::size_t i = 0; text[i] != 0 || text[i + 1] != 0; i += 2) {
+        out += Utf8FromCodePoint(static_cast<char32_t>((text[i] << 8U) | text[i + 1]));
+    }
+    return out;
+}
+
+// One state machine from allocation to release; the connection, once open, is closed on
+// every way out.
+class Session {
+public:
+    Session() : machine_(GSM_AllocStateMachine()) {}
+    ~Session() {
+        if (machine_ != nullptr && GSM_IsConnected(machine_)) {
+            GSM_TerminateConnection(machine_);
+        }
+        GSM_FreeStateMachine(machine_);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    [[nodiscard]] GSM_StateMachine* get() const { return machine_; }
+
+private:
+    GSM_StateMachine* machine_;
+};
+
+struct IniDeleter {
+    void operator()(INI_Section* section) const { INI_Free(section); }
+};
+
+Result<void> Connect(const Session& session, const Setup& setup) {
+    if (session.get() == nullptr) {
+        return PhoneRefusal("gammu could not start: there is not enough memory");
+    }
+    // The file first through the project's one reader, for the wording every command uses.
+    if (setup.configFile) {
+        if (Result<std::string> read = ReadFileBytes(*setup.configFile, kMaxConfiguration, true);
+            !read) {
+            return read.failure();
+        }
+    }
+    INI_Section* found = nullptr;
+    const GSM_Error search =
+        GSM_FindGammuRC(&found, setup.configFile ? setup.configFile->c_str() : nullptr);
+    const std::unique_ptr<INI_Section, IniDeleter> config(found);
+    if (search != ERR_NONE || config == nullptr) {
+        if (setup.configFile) {
+            return InvalidContent(*setup.configFile, "gammu cannot read it: " + GammuText(search));
+        }
+        Failure f;
+        f.kind = Failure::Kind::NoPhone;
+        f.step = Failure::Step::Use;
+        f.detail = NoConfigurationAdvice(ConfigurationFiles());
+        return f;
+    }
+    const std::string section = setup.section == 0 ? std::string("[gammu]")
+                                                   : "[gammu" + std::to_string(setup.section) + "]";
+    const GSM_Error read =
+        GSM_ReadConfig(config.get(), GSM_GetConfig(session.get(), 0), setup.section);
+    if (read == ERR_USING_DEFAULTS || read == ERR_NONE_SECTION) {
+        return PhoneRefusal("the gammu configuration" +
+                            (setup.configFile ? " \"" + *setup.configFile + "\"" : std::string()) +
+                            " has no section " + section);
+    }
+    if (read != ERR_NONE) {
+        return PhoneFailure("reading section " + section + " of the gammu configuration", read);
+    }
+    // The configuration's own logfile and logformat, as gammu's tools honour them.
+    GSM_GetConfig(session.get(), 0)->UseGlobalDebugFile = FALSE;
+    GSM_SetConfigNum(session.get(), 1);
+    // One try per request: gammu resends a request that times out, and a resent part
+    // would reach the recipient twice.
+    if (const GSM_Error init = GSM_InitConnection(session.get(), 1); init != ERR_NONE) {
+        return PhoneFailure("connecting to the phone", init);
+    }
+    return {};
+}
+
+Result<GSM_SMSMessage> Decoded(const std::string& pdu, int part) {
+    GSM_SMSMessage sms{};
+    GSM_SetDefaultSMSData(&sms);
+    size_t end = 0;
+    const GSM_Error error = GSM_DecodePDUFrame(
+        nullptr, &sms, reinterpret_cast<const unsigned char*>(pdu.data()), pdu.size(), &end, TRUE);
+    if (error != ERR_NONE) {
+        return PhoneFailure(
+            "gammu cannot read part " + std::to_string(part) + " of " + std::to_string(kParts),
+            error);
+    }
+    return sms;
+}
+
+std::string PartList(const std::vector<int>& numbers, const char* what) {
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(i + 1);
+    }
+    std::string list;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        list += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
+    }
+    return std::string(numbers.size() == 1 ? "Part " : "Parts ") + text + " " + what + " (" + list +
+           ")";
+}
+
+struct SendReport {
+    bool waiting = false;
+    int status = 0;
+    int reference = 0;
+};
+
+void OnSendReport(GSM_StateMachine*, int status, int reference, void* data) {
+    auto* report = static_cast<SendReport*>(data);
+    report->waiting = false;
+    report->status = status;
+    report->reference = reference;
+}
+
+// The phone's own service centre, if it tells it; else the phone chooses when it sends.
+std::optional<Address> PhoneServiceCentre(GSM_StateMachine* machine) {
+    GSM_SMSC centre{};
+    centre.Location = 1;
+    if (GSM_GetSMSC(machine, &centre) != ERR_NONE) {
+        return std::nullopt;
+    }
+    Result<Address> number = ParseSendingNumber(Utf8FromGammu(centre.Number), "");
+    return number ? std::optional<Address>(number.value()) : std::nullopt;
+}
+
+}  // namespace
+
+bool Available() {
+    return true;
+}
+
+std::vector<std::string> ConfigurationFiles() {
+    std::vector<std::string> files;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg != nullptr) {
+        files.push_back(std::string(xdg) + "/gammu/config");
+    } else if (home != nullptr) {
+        files.push_back(std::string(home) + "/.config/gammu/config");
+    }
+    if (home != nullptr) {
+        files.push_back(std::string(home) + "/.gammurc");
+    }
+    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) {
+        const std::string own = std::string(user->pw_dir) + "/.gammurc";
+        if (home == nullptr || own != std::string(home) + "/.gammurc") {
+            files.push_back(own);
+        }
+    }
+    files.emplace_back("/etc/gammurc");
+    return files;
+}
+
+Result<Stored> Store(const Setup& setup, const StoredFile& file, std::optional<int> folder,
+                     const PartDone& done) {
+    const Session session;
+    if (Result<void> connected = Connect(session, setup); !connected) {
+        return connected.failure();
+    }
+    Stored stored;
+    stored.folder = folder.value_or(1);
+    GSM_SMSFolders folders{};
+    if (GSM_GetSMSFolders(session.get(), &folders) == ERR_NONE && folders.Number > 0) {
+        if (folder && (*folder < 1 || *folder > folders.Number)) {
+            return PhoneRefusal("the phone has SMS folders 1 to " + std::to_string(folders.Number) +
+                                ", no folder " + std::to_string(*folder));
+        }
+        for (int i = folders.Number - 1; !folder && i >= 0; --i) {
+            if (folders.Folder[i].InboxFolder) {
+                stored.folder = i + 1;
+            }
+        }
+        stored.folderName = Utf8FromGammu(folders.Folder[stored.folder - 1].Name);
+        const std::size_t start = stored.folderName.find_first_not_of(' ');
+        stored.folderName.erase(0, start == std::string::npos ? stored.folderName.size() : start);
+    }
+    for (int part = 1; part <= kParts; ++part) {
+        Result<GSM_SMSMessage> sms =
+            Decoded(DeliverPdu(file, static_cast<std::size_t>(part)), part);
+        if (!sms) {
+            return sms.failure();
+        }
+        GSM_SMSMessage& message = sms.value();
+        message.Folder = stored.folder;
+        message.InboxFolder = TRUE;
+        message.State = SMS_Read;
+        message.Location = 0;
+        if (const GSM_Error error = GSM_AddSMS(session.get(), &message); error != ERR_NONE) {
+            const std::string before =
+                stored.locations.empty()
+                    ? std::string()
+                    : ". " + PartList(stored.locations, "are stored, at locations") +
+                          "; delete them on the phone, or the picture stays incomplete";
+            return PhoneFailure("storing part " + std::to_string(part) + " of " +
+                                    std::to_string(kParts) + " in folder " +
+                                    std::to_string(stored.folder),
+                                error, before);
+        }
+        stored.locations.push_back(message.Location);
+        if (done) {
+            done(part, kParts, message.Location);
+        }
+    }
+    return stored;
+}
+
+Result<std::vector<int>> Send(const Setup& setup, const StoredFile& file, const Address& recipient,
+                              const std::optional<Address>& serviceCentre, const PartDone& done) {
+    const Session session;
+    if (Result<void> connected = Connect(session, setup); !connected) {
+        return connected.failure();
+    }
+    const std::optional<Address> centre =
+        serviceCentre ? serviceCentre : PhoneServiceCentre(session.get());
+    const PartPdus pdus = SubmitPdus(file, recipient, centre);
+    SendReport report;
+    GSM_SetSendSMSStatusCallback(session.get(), OnSendReport, &report);
+    std::vector<int> references;
+    auto sentSoFar = [&references] {
+        return references.empty()
+                   ? std::string(". Nothing went out")
+                   : ". " + PartList(references, "went out, with message references") +
+                         "; they are not sent again";
+    };
+    for (int part = 1; part <= kParts; ++part) {
+        Result<GSM_SMSMessage> sms = Decoded(pdus[static_cast<std::size_t>(part - 1)], part);
+        if (!sms) {
+            return sms.failure();
+        }
+        const std::string step =
+            "sending part " + std::to_string(part) + " of " + std::to_string(kParts);
+        report = SendReport{true, 0, 0};
+        if (const GSM_Error error = GSM_SendSMS(session.get(), &sms.value()); error != ERR_NONE) {
+            return PhoneFailure(step, error, sentSoFar());
+        }
+        const auto deadline = std::chrono::steady_clock::now() + kSendReportWait;
+        while (report.waiting && std::chrono::steady_clock::now() < deadline) {
+            GSM_ReadDevice(session.get(), TRUE);
+        }
+        if (report.waiting) {
+            return PhoneRefusal(step + ": the phone gave no report within " +
+                                std::to_string(kSendReportWait.count()) +
+                                " seconds, so the part may or may not have gone out" + sentSoFar());
+        }
+        if (report.status != 0) {
+            return PhoneRefusal(step + ": the network refused it (error " +
+                                std::to_string(report.status) + ")" + sentSoFar());
+        }
+        references.push_back(report.reference);
+        if (done) {
+            done(part, kParts, report.reference);
+        }
+    }
+    return references;
+}
+
+}  // namespace pelmora::phone

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The phone library in a build without gammu: the calls exist and say why they cannot work.
+#include "core/phone/Phone.h"
+
+namespace pelmora::phone {
+namespace {
+
+Failure NotBuiltIn() {
+    Failure f;
+    f.kind = Failure::Kind::Phone;
+    f.step = Failure::Step::Use;
+    f.detail =
+        "this build has no phone support: it was made without gammu "
+        "(PELMORA_WITH_GAMMU=OFF)";
+    return f;
+}
+
+}  // namespace
+
+bool Available() {
+    return false;
+}
+
+std::vector<std::string> ConfigurationFiles() {
+    return {};
+}
+
+Result<Stored> Store(const Setup&, const StoredFile&, std::optional<int>, const PartDone&) {
+    return NotBuiltIn();
+}
+
+Result<std::vector<int>> Send(const Setup&, const StoredFile&, const Address&,
+                              const std::optional<Address>&, const PartDone&) {
+    return NotBuiltIn();
+}
+
+}  // namespace pelmora::phone
