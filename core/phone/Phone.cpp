@@ -27,6 +27,7 @@ std::string NoConfigurationAdvice(const std::vector<std::string>& files) {
     }
     advice += "Write one, such as " + suggested + ", for a phone or modem on a USB cable:\n\n" +
               kSampleConfiguration;
+    advice.pop_back();  // the caller ends the message's last line
     return advice;
 }
 

@@ -1,0 +1,380 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""pelmora-cli store, send and export against gammu itself: gammu's dummy driver is the phone
+(it keeps the phone's messages as files), python-gammu and the gammu tool read back what
+arrived, and every part must carry the stored file's own user-data header and payload.
+
+usage: phone_test.py PELMORA_CLI GAMMU
+"""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+import gammu
+
+CLI, GAMMU = sys.argv[1], sys.argv[2]
+results = []
+tmp = tempfile.mkdtemp(prefix="pelmora-phone-test-")
+
+
+def case(name):
+    def wrap(fn):
+        try:
+            fn()
+            results.append((name, None))
+        except AssertionError as e:
+            results.append((name, str(e) or "assertion failed"))
+        except Exception as e:  # a crash in a case is a failure of that case
+            results.append((name, f"{type(e).__name__}: {e}"))
+        return fn
+    return wrap
+
+
+def run(*args, env=None, cwd=None):
+    p = subprocess.run([CLI, *args], capture_output=True, timeout=60, env=env, cwd=cwd)
+    return p.returncode, p.stdout.decode(), p.stderr.decode()
+
+
+def picture():
+    rows = []
+    for y in range(28):
+        rows.append("".join("#" if (x >= 2 * y and x < 3 * y + 1) or x in (0, 71) else " "
+                            for x in range(72)))
+    return rows
+
+
+def paint_bmp(rows):
+    """A 72x28 one-bit BMP as Paint writes it: black first in the palette, bottom-up rows."""
+    header = b"BM" + struct.pack("<IHHI", 62 + 336, 0, 0, 62)
+    header += struct.pack("<IiiHHIIiiII", 40, 72, 28, 1, 1, 0, 336, 2835, 2835, 2, 0)
+    data = b""
+    for row in reversed(rows):
+        stored = bytearray(12)
+        for x, pixel in enumerate(row):
+            if pixel != "#":
+                stored[x // 8] |= 0x80 >> (x % 8)
+        data += bytes(stored)
+    return header + b"\0\0\0\0\xff\xff\xff\0" + data
+
+
+BMP = os.path.join(tmp, "logo.bmp")
+open(BMP, "wb").write(paint_bmp(picture()))
+
+
+def phone(name, section="gammu", log=False, device=None):
+    """A fresh dummy phone and a gammurc for it; returns (gammurc, device folder, log)."""
+    folder = os.path.join(tmp, name)
+    os.mkdir(folder)
+    device = device or os.path.join(folder, "phone")
+    if not os.path.exists(device) and device.endswith("phone"):
+        os.mkdir(device)
+    rc = os.path.join(folder, "gammurc")
+    logfile = os.path.join(folder, "gammu.log")
+    with open(rc, "w") as f:
+        f.write(f"[{section}]\ndevice = {device}\nconnection = none\nmodel = dummy\n")
+        if log:
+            f.write(f"logfile = {logfile}\nlogformat = textall\n")
+    return rc, device, logfile
+
+
+def stored_file(*options):
+    """The .smi convert writes for these options: the bytes every part must carry."""
+    out = os.path.join(tmp, "expected.smi")
+    code, _, err = run("convert", *options, "-o", out, BMP)
+    assert code == 0, err
+    return open(out, "rb").read()
+
+
+def user_data(smi):
+    """Each record's user-data header and payload."""
+    return [(smi[r + 25:r + 37], smi[r + 37:r + 165]) for r in (16, 192, 368)]
+
+
+def messages(rc):
+    """Every part in the phone, as python-gammu reads it."""
+    sm = gammu.StateMachine()
+    sm.ReadConfig(Filename=rc)
+    sm.Init()
+    parts, location = [], None
+    while True:
+        try:
+            if location is None:
+                sms = sm.GetNextSMS(Start=True, Folder=0)
+            else:
+                sms = sm.GetNextSMS(Location=location, Folder=0)
+        except gammu.ERR_EMPTY:
+            break
+        location = sms[0]["Location"]
+        parts.append(sms)
+    sm.Terminate()
+    return parts
+
+
+def check_picture_message(parts, text):
+    """The parts link into one message that gammu decodes as our picture and text."""
+    linked = gammu.LinkSMS(parts)
+    assert len(linked) == 1 and len(linked[0]) == 3, f"{len(linked)} messages"
+    entries = gammu.DecodeSMS(linked[0])["Entries"]
+    assert [e["ID"] for e in entries] == ["NokiaPictureImageLong"], entries
+    bitmap = entries[0]["Bitmap"][0]
+    assert bitmap["Text"] == text.ljust(121), repr(bitmap["Text"])
+    xpm = [line.decode() for line in bitmap["XPM"]]
+    assert xpm[0] == "72 28 2 1" and xpm[3:] == picture(), "\n".join(xpm)
+
+
+def smi_centre(smi):
+    """Record 1's service-centre digits, F fill dropped."""
+    return "".join(str(n) for b in smi[19:25] for n in (b & 15, b >> 4) if n != 15)
+
+
+def signature():
+    """The build's signature, as a text without any of its own carries it."""
+    return stored_file()[57:178].decode("latin-1").rstrip()
+
+
+def check_parts_carry(parts, smi, folder, sender, centre, stamps):
+    data = user_data(smi)
+    assert len(parts) == 3, f"{len(parts)} parts"
+    for k, (sms,) in enumerate(parts):
+        assert sms["Folder"] == folder, (k, sms["Folder"])
+        assert sms["Type"] == "Deliver" and sms["State"] == "Read", sms["Type"]
+        assert (sms["UDH"]["Text"], sms["Text"]) == data[k], f"part {k + 1} user data differs"
+        assert sms["Coding"] == "8bit" and sms["Class"] == 1
+        assert sms["Number"] == sender and sms["SMSC"]["Number"] == centre, sms
+        assert str(sms["DateTime"]) == stamps[k], sms["DateTime"]
+
+
+STAMPS = ["2003-04-24 14:33:22", "2003-04-24 14:33:23", "2003-04-24 14:33:24"]
+
+
+@case("store: one received picture message of three parts in the inbox")
+def _():
+    rc, device, _ = phone("store")
+    code, out, err = run("store", "--gammurc", rc, "--text", "Stored in the phone", BMP)
+    assert code == 0, err
+    assert out == "stored in folder 1 (Inbox): locations 1, 2, 3\n", out
+    assert err.splitlines() == [f"part {k} of 3 stored at location {k}" for k in (1, 2, 3)], err
+    parts = messages(rc)
+    smi = stored_file("--text", "Stored in the phone")
+    check_parts_carry(parts, smi, 1, "000555", "+" + smi_centre(smi), STAMPS)
+    check_picture_message(parts, "Stored in the phone" + signature())
+
+
+@case("store FILE.smi with fields: the file's own parts, in the folder asked for")
+def _():
+    rc, _, _ = phone("store-smi")
+    options = ["--sender", "+12345", "--time", "2010-06-01T08:00:00+02:00", "--smsc",
+               "+447700900123", "--no-signature", "--text", "x" * 121]
+    smi = os.path.join(tmp, "fields.smi")
+    code, _, err = run("convert", *options, "-o", smi, BMP)
+    assert code == 0, err
+    code, out, err = run("store", "--gammurc", rc, "--folder", "3", smi)
+    assert code == 0 and out.startswith("stored in folder 3 "), err + out
+    parts = messages(rc)
+    check_parts_carry(parts, open(smi, "rb").read(), 3, "+12345", "+447700900123",
+                      ["2010-06-01 08:00:00", "2010-06-01 08:00:01", "2010-06-01 08:00:02"])
+    check_picture_message(parts, "x" * 121)
+
+
+@case("store FILE.smi naming fields rewrites them, and only them")
+def _():
+    rc, _, _ = phone("store-smi-fields")
+    smi = os.path.join(tmp, "plain.smi")
+    assert run("convert", "--text", "Plain", "-o", smi, BMP)[0] == 0
+    code, _, err = run("store", "--gammurc", rc, "--sender", "54321", smi)
+    assert code == 0, err
+    parts = messages(rc)
+    check_parts_carry(parts, open(smi, "rb").read(), 1, "54321", "+" + smi_centre(
+        open(smi, "rb").read()), STAMPS)
+
+
+@case("the configuration is found as gammu finds it: ~/.gammurc, and [gammuN] with --section")
+def _():
+    rc, device, _ = phone("home")
+    home = os.path.dirname(rc)
+    os.rename(rc, os.path.join(home, ".gammurc"))
+    env = {k: v for k, v in os.environ.items() if k != "XDG_CONFIG_HOME"}
+    env["HOME"] = home
+    code, out, err = run("store", BMP, env=env)
+    assert code == 0, err
+    assert len(messages(os.path.join(home, ".gammurc"))) == 3
+    rc1, device1, _ = phone("section", section="gammu1")
+    with open(rc1, "a") as f:  # a [gammu] that does not work, so only [gammu1] can succeed
+        f.write(f"[gammu]\ndevice = {os.path.join(tmp, 'nowhere')}\nconnection = none\n"
+                "model = dummy\n")
+    code, out, err = run("store", "--gammurc", rc1, "--section", "1", BMP)
+    assert code == 0, err
+    assert sorted(os.listdir(os.path.join(device1, "sms", "1"))) == ["1", "2", "3"]
+
+
+def logged_parts(log):
+    """What gammu handed the dummy driver to send, from its textall log."""
+    text = open(log, encoding="utf-8", errors="replace").read()
+    blocks = text.split("SMS Submit\n")[1:]
+    parts = []
+    for block in blocks:
+        number = re.search(r'Recipient number "([^"]*)"', block).group(1)
+        centre = re.search(r'SMSC number "([^"]*)"', block).group(1)
+        dumps = re.split(r"UDH, length \d+\n|8 bit SMS, length \d+\n", block)
+
+        def hexdump(chunk):
+            data = bytearray()
+            for line in chunk.strip("\n").split("\n"):
+                if not re.match(r"[0-9A-F]{2}.\|", line):
+                    break
+                for i in range(16):
+                    cell = line[4 * i:4 * i + 2]
+                    if not re.fullmatch("[0-9A-F]{2}", cell):
+                        break
+                    data.append(int(cell, 16))
+                    if line[4 * i + 3:4 * i + 4] != "|":
+                        break
+            return bytes(data)
+        parts.append((number, centre, hexdump(dumps[1]), hexdump(dumps[2])))
+    return parts
+
+
+@case("send: three parts to gammu, each the file's header and payload, through the phone's centre")
+def _():
+    rc, _, log = phone("send", log=True)
+    code, out, err = run("send", "--gammurc", rc, "--to", "+441234567890", "--text", "Sent", BMP)
+    assert code == 0, err
+    assert out == "sent to +441234567890: message references 255, 255, 255\n", out
+    assert err.splitlines() == [f"part {k} of 3 sent, message reference 255" for k in (1, 2, 3)]
+    data = user_data(stored_file("--text", "Sent"))
+    sent = logged_parts(log)
+    assert len(sent) == 3, f"{len(sent)} parts in gammu's log"
+    for k, (number, centre, udh, payload) in enumerate(sent):
+        assert number == "+441234567890" and centre == "123456", (number, centre)
+        assert (udh, payload) == data[k], f"part {k + 1} differs"
+
+
+@case("send --smsc goes through the centre named")
+def _():
+    rc, _, log = phone("send-smsc", log=True)
+    code, _, err = run("send", "--gammurc", rc, "--to", "0123", "--smsc", "+447700900123", BMP)
+    assert code == 0, err
+    assert [(n, c) for n, c, _, _ in logged_parts(log)] == [("0123", "+447700900123")] * 3
+
+
+def decode_pdus(lines):
+    return [[gammu.DecodePDU(bytes.fromhex(line), True)] for line in lines]
+
+
+@case("export --format pdu: gammu decodes three SMS-SUBMITs and links them into our picture")
+def _():
+    code, out, err = run("export", "--format", "pdu", "--to", "+441234567890", "--text",
+                         "Exported", BMP)
+    assert code == 0, err
+    parts = decode_pdus(out.splitlines())
+    data = user_data(stored_file("--text", "Exported"))
+    for k, (sms,) in enumerate(parts):
+        assert sms["Type"] == "Submit" and sms["Number"] == "+441234567890", sms
+        assert sms["SMSC"]["Number"] == "" and sms["Coding"] == "8bit" and sms["Class"] == 1
+        assert (sms["UDH"]["Text"], sms["Text"]) == data[k], f"part {k + 1} differs"
+    check_picture_message(parts, "Exported" + signature())
+
+
+@case("export --format at: AT+CMGS counts each TPDU, whose PDU gammu decodes")
+def _():
+    code, out, err = run("export", "--format", "at", "--to", "0123", "--smsc", "+447700900123", BMP)
+    assert code == 0, err
+    lines = out.splitlines()
+    assert lines[0] == "AT+CMGF=0" and len(lines) == 7, lines
+    for k in range(3):
+        length = int(re.fullmatch(r"AT\+CMGS=(\d+)", lines[1 + 2 * k]).group(1))
+        pdu = bytes.fromhex(lines[2 + 2 * k].rstrip("\x1a"))
+        assert lines[2 + 2 * k].endswith("\x1a")
+        assert length == len(pdu) - 1 - pdu[0], (length, len(pdu))
+        sms = gammu.DecodePDU(pdu, True)
+        assert sms["SMSC"]["Number"] == "+447700900123" and sms["Number"] == "0123", sms
+
+
+@case("export --format gammu: gammu reads the backup as our parts, and restores it into a phone")
+def _():
+    backup = os.path.join(tmp, "backup.txt")
+    code, _, err = run("export", "--format", "gammu", "--folder", "3", "--text", "Restored",
+                       "-o", backup, BMP)
+    assert code == 0, err
+    smi = stored_file("--text", "Restored")
+    data = user_data(smi)
+    read = gammu.ReadSMSBackup(backup)
+    assert len(read) == 3
+    for k, sms in enumerate(read):
+        assert (sms["UDH"]["Text"], sms["Text"]) == data[k], f"part {k + 1} differs"
+        assert sms["Type"] == "Deliver" and sms["Folder"] == 3 and sms["Number"] == "000555"
+    rc, _, _ = phone("restore")
+    p = subprocess.run([GAMMU, "-c", rc, "restoresms", backup, "-yes"], capture_output=True,
+                       timeout=60)
+    assert p.returncode == 0, p.stderr.decode() + p.stdout.decode()
+    parts = messages(rc)
+    check_parts_carry(parts, smi, 3, "000555", "+" + smi_centre(smi), STAMPS)
+    check_picture_message(parts, "Restored" + signature())
+    rc, _, _ = phone("addsms")
+    p = subprocess.run([GAMMU, "-c", rc, "addsms", "4", backup, "-yes"], capture_output=True,
+                       timeout=60)
+    assert p.returncode == 0, p.stderr.decode() + p.stdout.decode()
+    parts = messages(rc)
+    check_parts_carry(parts, smi, 4, "000555", "+" + smi_centre(smi), STAMPS)
+
+
+@case("no configuration: one message names the files looked for and shows one to write")
+def _():
+    if os.path.exists("/etc/gammurc"):
+        return  # this machine has one for everybody; nothing here can hide it
+    home = tempfile.mkdtemp(dir=tmp)
+    env = {k: v for k, v in os.environ.items() if k != "XDG_CONFIG_HOME"}
+    env["HOME"] = home
+    for command in (["store"], ["send", "--to", "123"]):
+        code, out, err = run(*command, BMP, env=env)
+        assert code == 1 and not out, (code, out)
+        for path in (f"{home}/.config/gammu/config", f"{home}/.gammurc", "/etc/gammurc"):
+            assert f"  {path}\n" in err, err
+        assert err.endswith("[gammu]\n; the cable's or modem's serial device (COM3: on Windows)\n"
+                            "device = /dev/ttyUSB0\n; at for modems and most phones; dku2 or "
+                            "fbus for older Nokia cables\nconnection = at\n"), repr(err)
+
+
+ERRORS = [
+    # name, arguments (RC is the working dummy phone), exit status, words in the message
+    ("a device folder that does not exist", ["store", "--gammurc", "MISSING", "BMP"], 1,
+     ["connecting to the phone: "]),
+    ("a configuration file that does not exist", ["store", "--gammurc", "NOFILE", "BMP"], 1,
+     ['Cannot read "', "No such file or directory"]),
+    ("a section that is not there", ["send", "--to", "1", "--gammurc", "RC", "--section", "3",
+                                     "BMP"], 1, ["has no section [gammu3]"]),
+    ("a folder the phone does not have", ["store", "--gammurc", "RC", "--folder", "9", "BMP"], 1,
+     ["folders 1 to 5, no folder 9"]),
+    ("a bad number", ["send", "--gammurc", "RC", "--to", "+44 1234", "BMP"], 2,
+     ['"+44 1234"', "not a phone number"]),
+]
+for name, arguments, status, words in ERRORS:
+    @case(f"error: {name}, and nothing arrives")
+    def _(name=name, arguments=arguments, status=status, words=words):
+        rc, device, log = phone("error-" + name.replace(" ", "-"), log=True)
+        missing, _, _ = phone("missing-" + name.replace(" ", "-"),
+                              device=os.path.join(tmp, "no", "such", "folder"))
+        values = {"RC": rc, "MISSING": missing, "NOFILE": os.path.join(tmp, "none.rc"),
+                  "BMP": BMP}
+        code, out, err = run(*[values.get(a, a) for a in arguments])
+        assert code == status, f"exit {code}, expected {status}: {err}"
+        for w in words:
+            assert w in err, f"{w!r} not in {err!r}"
+        assert not os.listdir(device) or not any(
+            files for _, _, files in os.walk(os.path.join(device, "sms"))), "a part arrived"
+        if status == 2:
+            assert not os.path.exists(log), "gammu was started for a usage error"
+
+
+shutil.rmtree(tmp)
+failed = [(n, e) for n, e in results if e]
+for n, e in results:
+    print(f"{'FAIL' if e else 'ok'}: {n}")
+    if e:
+        print("    " + e.replace("\n", "\n    "))
+print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
+sys.exit(1 if failed else 0)
