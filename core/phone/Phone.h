@@ -37,6 +37,10 @@ struct Stored {
 // False in a build without gammu, where Store and Send only say so.
 [[nodiscard]] bool Available();
 
+// Finds and reads the configuration as Store and Send do, without connecting: for asking
+// the user something only when there is a phone to ask it for.
+[[nodiscard]] Result<void> CheckConfiguration(const Setup& setup);
+
 // Puts the three records into the phone as they are (received, read), into `folder`, or
 // into the phone's first inbox.
 [[nodiscard]] Result<Stored> Store(const Setup& setup, const StoredFile& file,

@@ -82,7 +82,7 @@ struct IniDeleter {
     void operator()(INI_Section* section) const { INI_Free(section); }
 };
 
-Result<void> Connect(const Session& session, const Setup& setup) {
+Result<void> ReadConfiguration(const Session& session, const Setup& setup) {
     if (session.get() == nullptr) {
         return PhoneRefusal("gammu could not start: there is not enough memory");
     }
@@ -122,6 +122,13 @@ Result<void> Connect(const Session& session, const Setup& setup) {
     // The configuration's own logfile and logformat, as gammu's tools honour them.
     GSM_GetConfig(session.get(), 0)->UseGlobalDebugFile = FALSE;
     GSM_SetConfigNum(session.get(), 1);
+    return {};
+}
+
+Result<void> Connect(const Session& session, const Setup& setup) {
+    if (Result<void> read = ReadConfiguration(session, setup); !read) {
+        return read;
+    }
     // One try per request: gammu resends a request that times out, and a resent part
     // would reach the recipient twice.
     if (const GSM_Error init = GSM_InitConnection(session.get(), 1); init != ERR_NONE) {
@@ -185,6 +192,11 @@ std::optional<Address> PhoneServiceCentre(GSM_StateMachine* machine) {
 
 bool Available() {
     return true;
+}
+
+Result<void> CheckConfiguration(const Setup& setup) {
+    const Session session;
+    return ReadConfiguration(session, setup);
 }
 
 std::vector<std::string> ConfigurationFiles() {

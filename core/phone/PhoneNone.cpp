@@ -21,6 +21,10 @@ bool Available() {
     return false;
 }
 
+Result<void> CheckConfiguration(const Setup&) {
+    return NotBuiltIn();
+}
+
 std::vector<std::string> ConfigurationFiles() {
     return {};
 }

@@ -33,7 +33,7 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void messageBoxHasNoIconOnlyOkAndShowsHelpAsSixLines() {
+    void messageBoxHasNoIconOnlyOkAndShowsHelpAsEightLines() {
         QtDialogs dialogs;
         QString text;
         QString title;
@@ -52,7 +52,7 @@ private slots:
         QCOMPARE(title, QStringLiteral("Pelmora"));
         QCOMPARE(icon, int(QMessageBox::NoIcon));
         QCOMPARE(buttons, 1);
-        QCOMPARE(text.split('\n').size(), 6);
+        QCOMPARE(text.split('\n').size(), 8);
         QCOMPARE(text.split('\n').last(), QStringLiteral("Esc - Exit Programm"));
     }
 

@@ -11,7 +11,17 @@ namespace {
 const QString kSmi = QStringLiteral("-out.smi");
 
 // What a command did, seen from outside.
-enum class Effect { Nothing, Closed, Help, SwapColor, SwapVert, Converted, OpenFile, ToggleText };
+enum class Effect {
+    Nothing,
+    Closed,
+    Help,
+    SwapColor,
+    SwapVert,
+    Converted,
+    OpenFile,
+    ToggleText,
+    NoPhone,  // the one box that says no phone is set up for gammu
+};
 
 struct Seen {
     std::string image;
@@ -42,12 +52,18 @@ void Expect(Effect effect, const Seen& before, const Seen& after, const StartedP
              effect == Effect::ToggleText ? !before.textVisible : before.textVisible);
     QCOMPARE(after.openFile, effect == Effect::OpenFile);
     QCOMPARE(after.smiFiles, before.smiFiles + (effect == Effect::Converted ? 1 : 0));
-    const bool boxed = effect == Effect::Help || effect == Effect::Converted;
+    const bool boxed =
+        effect == Effect::Help || effect == Effect::Converted || effect == Effect::NoPhone;
     QCOMPARE(after.messages, before.messages + (boxed ? 1 : 0));
     if (effect == Effect::Help) {
         QCOMPARE(p.dialogs.messages.last(),
                  QStringLiteral("F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to "
-                                ".smo\rCtrl+O - Open BMP file\rEsc - Exit Programm"));
+                                ".smo\rF5 - Load to phone\rF6 - Send as sms\rCtrl+O - Open BMP "
+                                "file\rEsc - Exit Programm"));
+    }
+    if (effect == Effect::NoPhone) {
+        QVERIFY(p.dialogs.messages.last().startsWith("No phone is set up for gammu"));
+        QVERIFY(p.dialogs.prompts.isEmpty());  // no number is asked for without a phone
     }
     if (effect == Effect::SwapColor) {
         for (std::size_t i = 0; i < 252; ++i) {
@@ -67,7 +83,16 @@ Q_DECLARE_METATYPE(Effect)
 class Form1Test : public QObject {
     Q_OBJECT
 
+    QTemporaryDir home_;
+
 private slots:
+    // No gammu configuration anywhere the test can see: the phone keys only say so.
+    void initTestCase() {
+        QVERIFY(home_.isValid());
+        qputenv("HOME", home_.path().toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
     void keys_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -97,12 +122,17 @@ private slots:
             << int(Qt::Key_T) << Qt::KeyboardModifiers(Qt::ControlModifier) << Effect::ToggleText;
         QTest::newRow("shift+ctrl+t does nothing")
             << int(Qt::Key_T) << (Qt::ControlModifier | Qt::ShiftModifier) << Effect::Nothing;
-        QTest::newRow("f5 does nothing") << int(Qt::Key_F5) << none << Effect::Nothing;
+        QTest::newRow("f5 loads to phone") << int(Qt::Key_F5) << none << Effect::NoPhone;
+        QTest::newRow("f6 sends as sms") << int(Qt::Key_F6) << none << Effect::NoPhone;
+        QTest::newRow("f7 does nothing") << int(Qt::Key_F7) << none << Effect::Nothing;
     }
     void keys() {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(Effect, effect);
+        if (effect == Effect::NoPhone && QFile::exists("/etc/gammurc")) {
+            QSKIP("this machine has a gammu configuration for every user");
+        }
         StartedProgram p;
         QVERIFY(
             Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));

@@ -10,6 +10,7 @@
 #include "shell/controls/Dialogs.h"
 #include "shell/mDeclare.h"
 #include "windows/cd/cd.h"
+#include "windows/form1/PhoneKeys.h"
 
 namespace {
 
@@ -41,6 +42,12 @@ int KeyCode(int key) {
         return 112 + (key - Qt::Key_F1);
     }
     return key == Qt::Key_Escape ? 27 : 0;
+}
+
+// The hint line names a phone command at once: talking to the phone can take seconds.
+void ShowHint(QLabel* line, const char* hint) {
+    line->setText(QString::fromUtf8(hint));
+    line->repaint();
 }
 
 int ShiftState(Qt::KeyboardModifiers modifiers) {
@@ -171,6 +178,14 @@ void Form1::Form_KeyDown(int keyCode, int shift) {
     }
     if (keyCode == 115) {
         Module1::ConvertToSmo();
+    }
+    if (keyCode == 116) {
+        ShowHint(L1, phonekeys::StoreHint);
+        phonekeys::StoreInPhone();
+    }
+    if (keyCode == 117) {
+        ShowHint(L1, phonekeys::SendHint);
+        phonekeys::SendThroughPhone();
     }
     if (keyCode == 79 && shift == 2) {
         ShowOpenFile();

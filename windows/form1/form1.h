@@ -78,6 +78,6 @@ namespace form1text {
 inline const char* const Title = "Pelmora v1.01";
 // "Mirr Vert" and "Programm" are the program's own spelling, kept as users know them.
 inline const char* const Help =
-    "F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to .smo\rCtrl+O - Open BMP "
-    "file\rEsc - Exit Programm";
+    "F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to .smo\rF5 - Load to phone\rF6 - "
+    "Send as sms\rCtrl+O - Open BMP file\rEsc - Exit Programm";
 }  // namespace form1text

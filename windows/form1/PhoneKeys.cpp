@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/form1/PhoneKeys.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/StoredMessage.h"
+#include "core/module1/Module1.h"
+
+namespace phonekeys {
+namespace {
+
+// The file ConvertToSmo would write, or nullopt (and the box that says so) with no picture.
+std::optional<pelmora::StoredFile> CurrentMessage() {
+    if (Module1::ImageData.size() != pelmora::kImageSize) {
+        Module1::CurrentPlatform().MsgBox("Open bmp file first");
+        return std::nullopt;
+    }
+    return pelmora::AssembleStoredMessage(
+        Module1::SmiTemplate.bytes(), Module1::SmsText.bytes(),
+        pelmora::FirstBytes<pelmora::kImageSize>(Module1::ImageData));
+}
+
+// A failure as a message box shows it: a sentence that starts with a capital.
+std::string Sentence(const pelmora::Failure& failure) {
+    std::string text = pelmora::Describe(failure);
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    }
+    return text;
+}
+
+std::string Numbers(const std::vector<int>& numbers) {
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
+    }
+    return text;
+}
+
+}  // namespace
+
+void StoreInPhone(const pelmora::phone::Setup& setup) {
+    const std::optional<pelmora::StoredFile> file = CurrentMessage();
+    if (!file) {
+        return;
+    }
+    Module1::Platform& platform = Module1::CurrentPlatform();
+    const pelmora::Result<pelmora::phone::Stored> stored =
+        pelmora::phone::Store(setup, *file, std::nullopt, nullptr);
+    if (!stored) {
+        platform.MsgBox(Sentence(stored.failure()));
+        return;
+    }
+    const pelmora::phone::Stored& s = stored.value();
+    std::string where = "folder " + std::to_string(s.folder);
+    if (!s.folderName.empty()) {
+        where = s.folderName + " (" + where + ")";
+    }
+    platform.MsgBox("Loaded to phone: " + where + ", locations " + Numbers(s.locations) + ".");
+}
+
+void SendThroughPhone(const pelmora::phone::Setup& setup) {
+    const std::optional<pelmora::StoredFile> file = CurrentMessage();
+    if (!file) {
+        return;
+    }
+    Module1::Platform& platform = Module1::CurrentPlatform();
+    // Without a phone there is no number to ask for.
+    if (const pelmora::Result<void> configured = pelmora::phone::CheckConfiguration(setup);
+        !configured) {
+        platform.MsgBox(Sentence(configured.failure()));
+        return;
+    }
+    const std::string answer = platform.InputBox(NumberPrompt);
+    if (answer.empty()) {
+        return;  // Cancel
+    }
+    const pelmora::Result<pelmora::Address> to =
+        pelmora::ParseSendingNumber(answer, "the recipient");
+    if (!to) {
+        platform.MsgBox(Sentence(to.failure()));
+        return;
+    }
+    const pelmora::Result<std::vector<int>> sent =
+        pelmora::phone::Send(setup, *file, to.value(), std::nullopt, nullptr);
+    if (!sent) {
+        platform.MsgBox(Sentence(sent.failure()));
+        return;
+    }
+    platform.MsgBox("Sent to " + to.value().Text() + " as sms: message references " +
+                    Numbers(sent.value()) + ".");
+}
+
+}  // namespace phonekeys

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/phone/Phone.h"
+
+// The window's two phone commands, on the message F4 would write: the template, SmsText and
+// ImageData. They talk to the user through the core's platform (its message and input boxes)
+// and to the phone through the user's default gammu configuration.
+namespace phonekeys {
+
+// F5: puts the message into the phone's inbox, as received, and says where it went.
+void StoreInPhone(const pelmora::phone::Setup& setup = {});
+
+// F6: asks for the recipient's number, sends the message to it and says what went out.
+void SendThroughPhone(const pelmora::phone::Setup& setup = {});
+
+// The hint line's text while each runs.
+inline const char* const StoreHint = "Load to phone";
+inline const char* const SendHint = "Send as sms";
+inline const char* const NumberPrompt =
+    "Send to which number? Digits, with + in front for an international number.";
+
+}  // namespace phonekeys
