@@ -44,7 +44,8 @@ Failure Usage(std::string detail) {
 Result<TimeStamp> LocalTimeStamp(std::time_t when) {
     const std::tm local = Broken(when, true);
     const long long offset = Seconds(local) - Seconds(Broken(when, false));
-    if (offset % (15 * 60) != 0) {
+    constexpr long long kQuarterHour = 15LL * 60;
+    if (offset % kQuarterHour != 0) {
         return Usage(
             "the computer's time zone is not a whole number of quarter hours from GMT, "
             "all a time stamp can carry; give the time with its zone, such as "
@@ -56,7 +57,7 @@ Result<TimeStamp> LocalTimeStamp(std::time_t when) {
                           local.tm_hour,
                           local.tm_min,
                           local.tm_sec,
-                          static_cast<int>(offset / 900)};
+                          static_cast<int>(offset / kQuarterHour)};
     return CheckTimeStamp(stamp, "the computer's time " + TimeStampText(stamp));
 }
 

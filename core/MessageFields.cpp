@@ -223,7 +223,7 @@ std::size_t TextLimit(std::string_view signatureSuffix) {
 std::optional<TimeStamp> AddSeconds(const TimeStamp& t, int seconds) {
     long long total =
         (static_cast<long long>(DayNumber(t.year, t.month, t.day)) * 24 + t.hour) * 3600 +
-        t.minute * 60 + t.second + seconds;
+        t.minute * 60LL + t.second + seconds;
     if (total < 0) {
         return std::nullopt;
     }
@@ -367,7 +367,8 @@ Address SenderOf(const StoredFile& file) {
     const auto count = static_cast<std::size_t>(static_cast<unsigned char>(file[at]));
     Address sender;
     sender.international = static_cast<unsigned char>(file[at + 1]) == kInternationalType;
-    for (std::size_t i = 0; i < count && i < 2 * 3; ++i) {
+    constexpr std::size_t kDigitsMax = 6;  // three octets
+    for (std::size_t i = 0; i < count && i < kDigitsMax; ++i) {
         const unsigned octet = static_cast<unsigned char>(file[at + 2 + i / 2]);
         sender.digits.push_back(
             static_cast<char>('0' + (i % 2 == 0 ? octet & 0x0FU : octet >> 4U)));

@@ -43,7 +43,7 @@ TEST_P(SubmitHeadTest, AddressesThenTheRecordsUserData) {
         EXPECT_EQ(hex.substr(0, GetParam().head.size()), GetParam().head) << "part " << k;
         // UDL, user-data header and payload follow unchanged: 1 + 12 + 128 octets.
         EXPECT_EQ(pdu.substr(pdu.size() - 141), Record(file, k, 24, 141)) << "part " << k;
-        EXPECT_EQ(pdu.size() * 2, GetParam().head.size() + 141 * 2);
+        EXPECT_EQ(pdu.size() * 2, GetParam().head.size() + std::size_t{141} * 2);
     }
 }
 
