@@ -22,7 +22,9 @@ echo "libpng, libjpeg-turbo and giflib in Debian) and refused by name."
 # The header-only libraries the tool uses, apart from the rest of the Linux headers.
 mkdir -p "$work/include"
 cp -r /usr/include/CLI /usr/include/nlohmann "$work/include/"
-sources=("$root"/core/*.cpp "$root"/core/module1/*.cpp "$settings" "$root"/cli/*.cpp)
+# The phone library as a build without gammu has it: there is no libgammu for Windows here.
+sources=("$root"/core/*.cpp "$root"/core/module1/*.cpp "$settings" "$root"/cli/*.cpp
+         "$root"/core/phone/Phone.cpp "$root"/core/phone/PhoneNone.cpp)
 for f in "$root"/core/import/*.cpp; do
     case "$(basename "$f")" in PngReader.cpp | JpegReader.cpp | GifReader.cpp) continue ;; esac
     sources+=("$f")
@@ -94,5 +96,11 @@ message=$("$wine" pelmora-cli.exe preview --auto left-out.png 2>&1 | tr -d '\r' 
 case "$message" in
     *"a PNG picture; this build of pelmora-cli reads BMP only"*) echo "ok: PNG is refused by name" ;;
     *) echo "FAIL: PNG refused as: $message"; status=1 ;;
+esac
+same "export --format pdu writes the same PDUs" export --format pdu --to +441234567890 logo.bmp
+message=$("$wine" pelmora-cli.exe store logo.bmp 2>&1 | tr -d '\r' || true)
+case "$message" in
+    *"this build has no phone support"*) echo "ok: store says the build has no phone support" ;;
+    *) echo "FAIL: store without gammu said: $message"; status=1 ;;
 esac
 exit $status
