@@ -17,7 +17,7 @@ constexpr unsigned kStoredFields = kConvert | kStore | kExport;
 const std::array kOptionTable = {
     OptionSpec{"--text", "TEXT",
                "the message text (UTF-8; ISO-8859-1 letters only, at most 99\n"
-               "characters, a line break counting two; 121 with --no-signature)",
+               "characters, a line break counting two; 121 without a signature)",
                kMessage, &Arguments::text},
     OptionSpec{"--text-file", "FILE",
                "the message text from a file (one final line break dropped)\n"
@@ -41,10 +41,10 @@ const std::array kOptionTable = {
     OptionSpec{"--no-signature", "", "no signature: the text may take all 121 characters", kMessage,
                nullptr, &Arguments::noSignature},
     OptionSpec{"--smsc", "NUMBER",
-               "the service centre: the one the stored message names\n"
-               "(convert, store, export --format gammu; 11 or 12 digits,\n"
-               "international; default the build's), or the one to send\n"
-               "through (send, export --format pdu or at; default the phone's)",
+               "the service centre: for convert, store and a gammu export the\n"
+               "one the stored message names (11 or 12 digits, international;\n"
+               "default the build's); for send and a pdu or at export the one\n"
+               "to send through (default the phone's own)",
                kMessage, &Arguments::smsc},
     OptionSpec{"--sender", "NUMBER",
                "the stored message's sender, 5 or 6 digits, + in front for an\n"
@@ -52,8 +52,9 @@ const std::array kOptionTable = {
                kStoredFields, &Arguments::sender},
     OptionSpec{"--time", "TIME",
                "the records' time stamps: now, or YYYY-MM-DDTHH:MM:SS in the\n"
-               "computer's time zone or followed by Z, +HH:MM or -HH:MM; the\n"
-               "records are a second apart (default 2003-04-24T14:33:22+04:00)",
+               "computer's time zone or followed by Z or a zone such as +04:00\n"
+               "or -05:30; the records are a second apart (default\n"
+               "2003-04-24T14:33:22+04:00)",
                kStoredFields, &Arguments::time},
     OptionSpec{"--to", "NUMBER", "the recipient's number, + in front for an international one",
                kSend | kExport, &Arguments::to},

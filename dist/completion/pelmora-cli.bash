@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for pelmora-cli: the commands, each command's options and the files each
-# one reads (pictures for convert and preview, stored-message files for show).
+# one reads (pictures for convert and preview, stored-message files for show, either for
+# store, send and export).
 
 # Offers the folders and, with extensions given, only the files ending in one of them (any case).
 _pelmora_cli_files() {
@@ -32,7 +33,7 @@ _pelmora_cli() {
     fi
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            convert | preview | show)
+            convert | preview | show | store | send | export)
                 command=${COMP_WORDS[i]}
                 break
                 ;;
@@ -43,19 +44,35 @@ _pelmora_cli() {
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "--help --version" -- "$cur"))
             else
-                COMPREPLY=($(compgen -W "convert preview show" -- "$cur"))
+                COMPREPLY=($(compgen -W "convert preview show store send export" -- "$cur"))
             fi
             return
             ;;
-        convert)
+        convert | store | send | export)
             case $prev in
-                --text) return ;;
+                --text | --signature | --smsc | --sender | --to | --section | --folder) return ;;
+                --time)
+                    COMPREPLY=($(compgen -W "now" -- "$cur"))
+                    return
+                    ;;
+                --format)
+                    COMPREPLY=($(compgen -W "pdu at gammu" -- "$cur"))
+                    return
+                    ;;
+                --gammurc)
+                    _pelmora_cli_files
+                    return
+                    ;;
                 --text-file)
                     _pelmora_cli_files
                     return
                     ;;
                 -o)
-                    _pelmora_cli_files smi
+                    if [[ $command == export ]]; then
+                        _pelmora_cli_files
+                    else
+                        _pelmora_cli_files smi
+                    fi
                     return
                     ;;
                 -O)
@@ -64,8 +81,14 @@ _pelmora_cli() {
                     return
                     ;;
             esac
-            options="--text --text-file --auto --fit --no-invert --no-flip -o -O"
-            options+=" -n --no-clobber -q --quiet --help"
+            options="--text --text-file --auto --fit --no-invert --no-flip"
+            options+=" --signature --no-signature --smsc --help"
+            case $command in
+                convert) options+=" --sender --time -o -O -n --no-clobber -q --quiet" ;;
+                store) options+=" --sender --time --gammurc --section --folder" ;;
+                send) options+=" --to --gammurc --section" ;;
+                export) options+=" --format --to --sender --time --folder -o" ;;
+            esac
             ;;
         preview) options="--auto --fit --no-invert --no-flip --help" ;;
         show) options="--json --help" ;;
@@ -74,6 +97,8 @@ _pelmora_cli() {
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
     elif [[ $command == show ]]; then
         _pelmora_cli_files smi
+    elif [[ $command == store || $command == send || $command == export ]]; then
+        _pelmora_cli_files bmp png gif jpg jpeg smi
     else
         _pelmora_cli_files bmp png gif jpg jpeg
     fi

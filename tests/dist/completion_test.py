@@ -47,6 +47,15 @@ CASES = [
      ["notes.txt", "logo.bmp"], []),
     ("preview offers pictures", "pelmora-cli preview ", ["logo.bmp", "shot.jpg"],
      ["message.smi"]),
+    ("every command, the phone's ones too", "pelmora-cli s", ["show", "store", "send"],
+     ["convert"]),
+    ("store, send and export offer pictures and stored-message files", "pelmora-cli store ",
+     PICTURES + ["message.smi", "OLD.SMI", FOLDER], ["notes.txt"]),
+    ("send after an option still offers both", "pelmora-cli send --to 123 ",
+     ["logo.bmp", "message.smi"], ["notes.txt"]),
+    ("export's formats", "pelmora-cli export --format ", ["pdu", "at", "gammu"], ["logo.bmp"]),
+    ("send has no stored fields", "pelmora-cli send --", ["--to", "--smsc", "--gammurc"],
+     ["--sender", "--time", "--folder", "--json"]),
     ("preview's options", "pelmora-cli preview --", ["--auto", "--fit", "--no-invert",
                                                      "--no-flip"], ["--text", "--json"]),
 ]
@@ -90,7 +99,7 @@ with tempfile.TemporaryDirectory() as tmp:
         open(os.path.join(tmp, name), "w").close()
     os.mkdir(os.path.join(tmp, FOLDER))
     rows = list(CASES)
-    for command in ("", "convert", "preview", "show"):
+    for command in ("", "convert", "preview", "show", "store", "send", "export"):
         line = f"pelmora-cli {command} -" if command else "pelmora-cli -"
         rows.append((f"every option `pelmora-cli {command} --help` names".replace("  ", " "),
                      line, options_in_help(command), []))
