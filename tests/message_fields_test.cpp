@@ -36,8 +36,8 @@ TEST(MessageFieldsTest, DefaultsWriteTheTemplateBytesUnchanged) {
     EXPECT_EQ(pelmora::DefaultFields().signatureSuffix, pelmora::kSignatureSuffix);
 }
 
-// Each row: fields that differ from the defaults, and the bytes every record (and, for the
-// time stamps, the header) must then hold, spelt out as the specification of the field.
+// Each row: fields other than the defaults, and the bytes every record (and the header, for
+// the time stamps) must then hold, worked out by hand from the field's coding.
 struct FieldCase {
     const char* name;
     pelmora::MessageFields fields;

@@ -151,17 +151,19 @@ Result<GSM_SMSMessage> Decoded(const std::string& pdu, int part) {
     return sms;
 }
 
-std::string PartList(const std::vector<int>& numbers, const char* what) {
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(i + 1);
-    }
+// "Part 1 went out with message reference 17" or "Parts 1 and 2 went out with message
+// references 17, 18": the parts done so far, in order, and what the phone gave back for each.
+std::string PartsDone(const std::vector<int>& numbers, const char* oneVerb, const char* manyVerb,
+                      const char* what) {
+    const bool many = numbers.size() > 1;
+    std::string parts;
     std::string list;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
+        parts += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(i + 1);
         list += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
     }
-    return std::string(numbers.size() == 1 ? "Part " : "Parts ") + text + " " + what + " (" + list +
-           ")";
+    return (many ? "Parts " : "Part ") + parts + " " + (many ? manyVerb : oneVerb) + " " + what +
+           (many ? "s " : " ") + list;
 }
 
 struct SendReport {
@@ -259,8 +261,9 @@ Result<Stored> Store(const Setup& setup, const StoredFile& file, std::optional<i
             const std::string before =
                 stored.locations.empty()
                     ? std::string()
-                    : ". " + PartList(stored.locations, "are stored, at locations") +
-                          "; delete them on the phone, or the picture stays incomplete";
+                    : ". " + PartsDone(stored.locations, "is", "are", "stored at location") +
+                          "; delete " + (stored.locations.size() > 1 ? "them" : "it") +
+                          " on the phone, since the picture stays incomplete without the rest";
             return PhoneFailure("storing part " + std::to_string(part) + " of " +
                                     std::to_string(kParts) + " in folder " +
                                     std::to_string(stored.folder),
@@ -289,8 +292,8 @@ Result<std::vector<int>> Send(const Setup& setup, const StoredFile& file, const 
     auto sentSoFar = [&references] {
         return references.empty()
                    ? std::string(". Nothing went out")
-                   : ". " + PartList(references, "went out, with message references") +
-                         "; they are not sent again";
+                   : ". " + PartsDone(references, "went", "went", "out with message reference") +
+                         "; " + (references.size() > 1 ? "they are" : "it is") + " not sent again";
     };
     for (int part = 1; part <= kParts; ++part) {
         Result<GSM_SMSMessage> sms = Decoded(pdus[static_cast<std::size_t>(part - 1)], part);
