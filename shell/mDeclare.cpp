@@ -75,13 +75,20 @@ bool DeleteObject(HRGN object) {
     return object != nullptr;
 }
 
-COLORREF GetPixel(HDC hdc, int x, int y) {
-    if (hdc == nullptr || !hdc->valid(x, y)) {
-        return CLR_INVALID;
+DeviceContext DeviceContextOf(const QImage& image) {
+    DeviceContext dc;
+    dc.image = &image;
+    dc.width = image.width();
+    dc.height = image.height();
+    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+        dc.pixels = reinterpret_cast<const std::uint32_t*>(image.constBits());
+        dc.pixelsPerLine = image.bytesPerLine() / 4;
     }
-    const QRgb rgb = hdc->pixel(x, y);
-    return static_cast<COLORREF>(qRed(rgb)) | static_cast<COLORREF>(qGreen(rgb)) << 8U |
-           static_cast<COLORREF>(qBlue(rgb)) << 16U;
+    return dc;
+}
+
+std::uint32_t ReadPixel(const DeviceContext& dc, int x, int y) {
+    return dc.image->pixel(x, y);
 }
 
 int SetWindowRgn(HWND window, HRGN region, bool redraw) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/Display.h"
 
@@ -17,13 +17,14 @@ namespace mMain {
 // The cyan around the phone on the skin, cut out of the window.
 inline constexpr unsigned TransparentColor = pelmora::kTransparentColor;
 
-// The command-line text Windows would hand the program for these arguments: joined by
-// single spaces and put in double quotes, unless already quoted; empty without arguments.
-[[nodiscard]] QString CommandLineText(const QStringList& arguments);
+// The command-line text Windows would hand the program for a path given as these arguments:
+// joined by single spaces and put in double quotes, so the path comes through exactly as
+// given, quotes of its own included; empty without arguments. The bytes are kept as they are.
+[[nodiscard]] std::string CommandLineText(const std::vector<std::string>& arguments);
 
 // The main window and the core's platform on it, for as long as the program runs.
 struct Program {
-    Program(Dialogs& dialogs, const QString& commandLine);
+    Program(Dialogs& dialogs, const std::string& commandLine);
     Form1 form1;
     QtPlatform platform;
     Module1::PlatformInUse platformInUse;  // after platform: released before it goes
@@ -31,6 +32,6 @@ struct Program {
 
 // Start-up: loads the main window (whose Load handler converts a bitmap named on the
 // command line), dresses it in the skin, cuts it to the skin's shape and shows it.
-[[nodiscard]] std::unique_ptr<Program> Main(Dialogs& dialogs, const QString& commandLine);
+[[nodiscard]] std::unique_ptr<Program> Main(Dialogs& dialogs, const std::string& commandLine);
 
 }  // namespace mMain

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pelmora: turns a 72×28 one-bit bitmap and a short text into a stored picture message.
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 
 #include "core/FileIo.h"
 #include "core/Product.h"
-#include "resources/ResourcePaths.h"
+#include "shell/ProgramArguments.h"
 #include "shell/controls/Dialogs.h"
 #include "shell/mMain.h"
 
@@ -30,16 +29,13 @@ void PrintUsage() {
 
 int main(int argc, char** argv) {
     // The arguments as typed, before Qt takes its own options out of them.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
-    if (arguments == QStringList{QStringLiteral("--help")} ||
-        arguments == QStringList{QStringLiteral("-h")}) {
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    const std::string only = arguments.size() == 1 ? arguments.front() : std::string();
+    if (only == "--help" || only == "-h") {
         PrintUsage();
         return 0;
     }
-    if (arguments == QStringList{QStringLiteral("--version")}) {
+    if (only == "--version") {
         std::printf("Pelmora %s\n%s", pelmora::kVersionText, pelmora::kLicenceNotice);
         return 0;
     }
@@ -60,7 +56,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
     QApplication::setApplicationVersion(QString::fromLatin1(pelmora::kVersionText));
     QApplication::setDesktopFileName(QStringLiteral("org.pelmora.Pelmora"));
-    QApplication::setWindowIcon(QIcon(QString::fromUtf8(resources::kIcon)));
 
     QtDialogs dialogs;
     const auto program = mMain::Main(dialogs, mMain::CommandLineText(arguments));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/controls/Dialogs.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -37,4 +38,8 @@ QString QtDialogs::InputBox(QWidget* parent, const QString& prompt) {
         return {};
     }
     return box.textValue();
+}
+
+QString QtDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(VisibleParent(parent), title, QString(), filter);
 }

@@ -14,12 +14,16 @@ public:
     virtual void MsgBox(QWidget* parent, const QString& prompt) = 0;
     // Cancel gives an empty text.
     virtual QString InputBox(QWidget* parent, const QString& prompt) = 0;
+    // The desktop's own file dialog; filter as "Pictures (*.png *.bmp);;All files (*)".
+    // Cancel gives an empty text.
+    virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) = 0;
 };
 
 class QtDialogs : public Dialogs {
 public:
     void MsgBox(QWidget* parent, const QString& prompt) override;
     QString InputBox(QWidget* parent, const QString& prompt) override;
+    QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) override;
 };
 
 // Shown in every box's title bar.

@@ -18,7 +18,12 @@ DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent) {
     roots.removeDuplicates();
     roots.sort(Qt::CaseInsensitive);
     addItems(roots);
-    connect(this, &QComboBox::activated, this, [this] { emit Change(); });
+    connect(this, &QComboBox::activated, this, [this] {
+        if (currentText() != shown_) {
+            shown_ = currentText();
+            emit Change();
+        }
+    });
 }
 
 QString DriveListBox::drive() const {
@@ -41,4 +46,5 @@ void DriveListBox::showDriveOf(const QString& path) {
     }
     const QSignalBlocker blocker(this);
     setCurrentIndex(best);
+    shown_ = currentText();
 }

@@ -4,7 +4,7 @@
 #include <QComboBox>
 
 // The drives: on Windows the drive letters, elsewhere the root and each mounted volume.
-// Change fires when the user picks another drive.
+// Change fires when the user picks another drive; picking the one shown changes nothing.
 class DriveListBox : public QComboBox {
     Q_OBJECT
 
@@ -18,4 +18,7 @@ public:
 
 signals:
     void Change();
+
+private:
+    QString shown_;  // the drive the lists show
 };

@@ -2,6 +2,7 @@
 #include "shell/controls/FileListBox.h"
 
 #include <QDir>
+#include <QKeyEvent>
 
 FileListBox::FileListBox(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
@@ -21,6 +22,17 @@ void FileListBox::setPattern(const QString& pattern) {
 QString FileListBox::fileName() const {
     const QListWidgetItem* item = currentItem();
     return item != nullptr && item->isSelected() ? item->text() : QString();
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event) {
+    // Arrow keys, Home, End and typed letters choose a file as a click does.
+    const QListWidgetItem* before = currentItem();
+    const bool wasSelected = before != nullptr && before->isSelected();
+    QListWidget::keyPressEvent(event);
+    const QListWidgetItem* after = currentItem();
+    if (after != nullptr && after->isSelected() && (after != before || !wasSelected)) {
+        emit Click();
+    }
 }
 
 void FileListBox::fill() {

@@ -4,7 +4,8 @@
 #include <QListWidget>
 
 // The files of one folder whose names match a pattern such as "*.bmp" (letter case does
-// not matter). Click and DblClick come from the list itself.
+// not matter). Click fires when the user chooses a file, by mouse or keyboard; DblClick on a
+// double-click.
 class FileListBox : public QListWidget {
     Q_OBJECT
 
@@ -21,6 +22,9 @@ public:
 signals:
     void Click();
     void DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fill();

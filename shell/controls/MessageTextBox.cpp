@@ -29,12 +29,24 @@ QString Cut(const QString& text, int maxLength) {
     return text.left(end);
 }
 
+// The first character the message's ISO-8859-1 text item cannot carry, or an empty text.
+QString FirstOutsideLatin1(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() > 0xFF) {
+            const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
+            return text.mid(i, pair ? 2 : 1);
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 MessageTextBox::MessageTextBox(int maxLength, QWidget* parent)
     : QPlainTextEdit(parent), maxLength_(maxLength) {
     setTabChangesFocus(true);
-    connect(this, &QPlainTextEdit::textChanged, this, &MessageTextBox::refuseOverflow);
+    connect(document(), &QTextDocument::contentsChange, this, &MessageTextBox::noteEdit);
+    connect(this, &QPlainTextEdit::textChanged, this, &MessageTextBox::keepWithinRules);
 }
 
 int MessageTextBox::Length(const QString& text) {
@@ -55,30 +67,59 @@ QString MessageTextBox::text() const {
 }
 
 void MessageTextBox::setText(const QString& text) {
+    settingText_ = true;
     setPlainText(Cut(Unix(text), maxLength_));
+    settingText_ = false;
 }
 
-void MessageTextBox::refuseOverflow() {
+void MessageTextBox::noteEdit(int position, int removed, int added) {
+    (void)removed;
+    editPosition_ = position;
+    editAdded_ = added;
+}
+
+void MessageTextBox::keepWithinRules() {
     if (restoring_) {
         return;
     }
     const QString now = toPlainText();
-    if (Length(now) > maxLength_) {
-        // Put back the last text within the limit, with the cursor where it was.
-        const int position = std::min<int>(textCursor().position(), int(accepted_.size()));
+    QString kept = now;
+    int cursorAt = textCursor().position();
+    QString reason;
+    if (!settingText_) {
+        // The document may count its closing paragraph in an edit: keep to the text.
+        const int position = std::clamp(editPosition_, 0, int(now.size()));
+        const int added = std::clamp(editAdded_, 0, int(now.size()) - position);
+        const QString before = now.left(position);
+        const QString inserted = now.mid(position, added);
+        const QString after = now.mid(position + added);
+        if (const QString outside = FirstOutsideLatin1(inserted); !outside.isEmpty()) {
+            kept = accepted_;
+            cursorAt = position;
+            reason = QStringLiteral("Not Latin-1: ") + outside;
+        } else if (Length(now) > maxLength_) {
+            const QString fits = Cut(inserted, maxLength_ - Length(before + after));
+            kept = before + fits + after;
+            cursorAt = int(before.size() + fits.size());
+            reason = QStringLiteral("Text is full");
+        }
+    }
+    if (kept != now) {
         restoring_ = true;
         {
             const QSignalBlocker blocker(this);
-            setPlainText(accepted_);
+            setPlainText(kept);
         }
         restoring_ = false;
         QTextCursor cursor = textCursor();
-        cursor.setPosition(std::max(0, position - int(now.size() - accepted_.size())));
+        cursor.setPosition(std::clamp(cursorAt, 0, int(kept.size())));
         setTextCursor(cursor);
-        return;
     }
-    if (now != accepted_) {
-        accepted_ = now;
+    if (kept != accepted_) {
+        accepted_ = kept;
         emit changed();
+    }
+    if (!reason.isEmpty()) {
+        emit refused(reason);
     }
 }

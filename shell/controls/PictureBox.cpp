@@ -72,12 +72,17 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMoved();
+    emit mouseMoved(event->position().toPoint(), event->buttons());
     event->accept();
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     // Accepted whatever the button, so a press never reaches the box below.
     event->accept();
-    emit mouseDown(event->button());
+    emit mouseDown(event->button(), event->position().toPoint());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    emit mouseUp(event->button(), event->position().toPoint());
 }

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "shell/mDeclare.h"
+
 // A picture box: an image of its own that keeps what is drawn into it and is painted 1:1.
 // Colours are 0x00BBGGRR; a value with the top bit set is a system colour from the palette.
 class PictureBox : public QWidget {
@@ -20,7 +22,10 @@ public:
     void setPicture(const QImage& picture, bool autoSize = true);
     void PSet(int x, int y, std::uint32_t color);
 
-    [[nodiscard]] const QImage* hDC() const { return &image_; }
+    [[nodiscard]] mDeclare::HDC hDC() const {
+        dc_ = mDeclare::DeviceContextOf(image_);
+        return &dc_;
+    }
     [[nodiscard]] const QImage& image() const { return image_; }
     // Size in twips, at the design resolution of 15 twips a pixel.
     [[nodiscard]] int Width() const;
@@ -30,15 +35,19 @@ public:
     [[nodiscard]] QColor Resolve(std::uint32_t color) const;
 
 signals:
-    void mouseMoved();
-    void mouseDown(Qt::MouseButton button);
+    // Positions are the box's pixels, the places PSet draws at.
+    void mouseMoved(QPoint at, Qt::MouseButtons buttons);
+    void mouseDown(Qt::MouseButton button, QPoint at);
+    void mouseUp(Qt::MouseButton button, QPoint at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage image_;
+    mutable mDeclare::DeviceContext dc_;  // valid until the image next changes
     std::uint32_t backColor_ = 0x00FFFFFFU;
 };

@@ -13,7 +13,7 @@
 
 // A started program in an empty current directory, with recorded boxes.
 struct StartedProgram {
-    explicit StartedProgram(const QString& commandLine = QString(),
+    explicit StartedProgram(const std::string& commandLine = std::string(),
                             const QStringList& answers = QStringList()) {
         dialogs.answers = answers;
         previous = QDir::currentPath();

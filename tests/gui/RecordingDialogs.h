@@ -15,6 +15,8 @@ public:
     QStringList messages;
     QStringList prompts;
     QStringList answers;
+    QStringList fileNames;  // answers for the file dialog; an empty list is Cancel
+    QStringList fileFilters;
     QList<bool> windowShownAtBox;  // for every box, in order: was any window on screen
     std::function<void(const QString&)> onMessage;  // runs inside the box, if set
 
@@ -31,6 +33,13 @@ public:
         record();
         prompts << prompt;
         return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+    QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) override {
+        (void)parent;
+        (void)title;
+        record();
+        fileFilters << filter;
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
     }
 
 private:

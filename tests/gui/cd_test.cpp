@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -177,12 +178,65 @@ private slots:
     void chosenDriveIsLeftInTheFileName() {
         StartedProgram p;
         cd* d = OpenFileWindow(p);
-        QVERIFY(d->Drive1->count() >= 1);
-        d->Drive1->setCurrentIndex(0);
-        emit d->Drive1->activated(0);
-        QCOMPARE(d->FileName->text(), d->Drive1->itemText(0));
+        const int other = d->Drive1->currentIndex() == 0 ? 1 : 0;
+        if (d->Drive1->count() <= other) {
+            QSKIP("this machine shows one drive only");
+        }
+        d->Drive1->setCurrentIndex(other);
+        emit d->Drive1->activated(other);
+        QCOMPARE(d->FileName->text(), d->Drive1->itemText(other));
         QCOMPARE(d->Dir1->path(),
-                 QDir::toNativeSeparators(QDir(d->Drive1->itemText(0)).absolutePath()));
+                 QDir::toNativeSeparators(QDir(d->Drive1->itemText(other)).absolutePath()));
+    }
+
+    void repickingTheDriveShownKeepsTheFolder() {
+        StartedProgram p;
+        MakeTree(p.folder.path());
+        cd* d = OpenFileWindow(p);
+        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));
+        const QString pics = d->Dir1->path();
+        const int shown = d->Drive1->currentIndex();
+        QVERIFY(shown >= 0);
+        d->Drive1->setCurrentIndex(shown);
+        emit d->Drive1->activated(shown);
+        QCOMPARE(d->Dir1->path(), pics);
+        QCOMPARE(d->FileName->text(), pics);
+        QCOMPARE(Texts(d->File1), (QStringList{"logo.bmp", "SHOUT.BMP"}));
+    }
+
+    void arrowKeysChooseTheFileAsClicksDo() {
+        StartedProgram p;
+        MakeTree(p.folder.path());
+        cd* d = OpenFileWindow(p);
+        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));
+        const QString pics = d->Dir1->path() + QDir::separator();
+        d->File1->setFocus();
+        QTest::keyClick(d->File1, Qt::Key_End);
+        QCOMPARE(d->FileName->text(), pics + "SHOUT.BMP");
+        QTest::keyClick(d->File1, Qt::Key_Up);
+        QCOMPARE(d->FileName->text(), pics + "logo.bmp");
+        QTest::keyClick(d->File1, Qt::Key_Down);
+        QCOMPARE(d->FileName->text(), pics + "SHOUT.BMP");
+        QTest::keyClick(d->File1, Qt::Key_Home);
+        QCOMPARE(d->FileName->text(), pics + "logo.bmp");
+        QTest::mouseClick(d->btnOpen, Qt::LeftButton);
+        QTRY_VERIFY(p.form1().openFileWindow() == nullptr);
+        QCOMPARE(Module1::ImageData.size(), std::size_t(252));  // the file the keys chose
+    }
+
+    // The captions keep their texts and places; their font leaves room for the colon.
+    void labelsShowWhole() {
+        StartedProgram p;
+        cd* d = OpenFileWindow(p);
+        const QList<QPair<QLabel*, QWidget*>> labels = {
+            {d->Label3, d->Drive1}, {d->Label1, d->FileName}, {d->Label2, d->Combo1}};
+        QCOMPARE(d->Label1->text(), QStringLiteral("File Name :"));
+        QCOMPARE(d->Label2->text(), QStringLiteral("Fiel Type :"));
+        QCOMPARE(d->Label1->geometry(), QRect(8, 200, 65, 17));
+        for (const auto& [label, beside] : labels) {
+            const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            QVERIFY2(label->x() + width <= beside->x(), qPrintable(label->text()));
+        }
     }
 
     void fileInTheRootFolderGetsADoubledSeparator() {

@@ -33,7 +33,7 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void messageBoxHasNoIconOnlyOkAndShowsHelpAsEightLines() {
+    void messageBoxHasNoIconOnlyOkAndShowsHelpLineByLine() {
         QtDialogs dialogs;
         QString text;
         QString title;
@@ -52,8 +52,8 @@ private slots:
         QCOMPARE(title, QStringLiteral("Pelmora"));
         QCOMPARE(icon, int(QMessageBox::NoIcon));
         QCOMPARE(buttons, 1);
-        QCOMPARE(text.split('\n').size(), 8);
-        QCOMPARE(text.split('\n').last(), QStringLiteral("Esc - Exit Programm"));
+        QCOMPARE(text.split('\n').size(), 12);
+        QCOMPARE(text.split('\n').at(7), QStringLiteral("Esc - Exit Programm"));
     }
 
     void inputBox_data() {

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -39,7 +41,7 @@ Seen Look(const StartedProgram& p) {
     }
     return {Module1::ImageData,
             p.form1().isVisible(),
-            p.form1().Text1->isVisible(),
+            p.form1().Text1()->isVisible(),
             int(p.dialogs.messages.size()),
             smi,
             p.form1().openFileWindow() != nullptr};
@@ -56,10 +58,13 @@ void Expect(Effect effect, const Seen& before, const Seen& after, const StartedP
         effect == Effect::Help || effect == Effect::Converted || effect == Effect::NoPhone;
     QCOMPARE(after.messages, before.messages + (boxed ? 1 : 0));
     if (effect == Effect::Help) {
+        // The lines the help already had, byte for byte, then the newer keys.
         QCOMPARE(p.dialogs.messages.last(),
                  QStringLiteral("F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to "
                                 ".smo\rF5 - Load to phone\rF6 - Send as sms\rCtrl+O - Open BMP "
-                                "file\rEsc - Exit Programm"));
+                                "file\rEsc - Exit Programm"
+                                "\rCtrl+I - Import picture or .smi\rCtrl+Z - Undo\rCtrl+Y - Redo"
+                                "\rClick screen - Draw"));
     }
     if (effect == Effect::NoPhone) {
         QVERIFY(p.dialogs.messages.last().startsWith("No phone is set up for gammu"));
@@ -141,6 +146,44 @@ private slots:
         Expect(effect, before, Look(p), p);
     }
 
+    // A Cyrillic layout gives no Latin letter: the shortcuts go by the key's place, the xkb
+    // key code (evdev code + 8) on X11 and Wayland.
+    void keysByTheirPlace_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<Effect>("effect");
+        const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("ctrl and the O key, which types Щ, opens a file")
+            << 0x0429 << quint32(32) << ctrl << Effect::OpenFile;
+        QTest::newRow("ctrl and the T key, which types Е, toggles the text box")
+            << 0x0415 << quint32(28) << ctrl << Effect::ToggleText;
+        QTest::newRow("the O key without ctrl does nothing")
+            << 0x0429 << quint32(32) << Qt::KeyboardModifiers() << Effect::Nothing;
+        QTest::newRow("ctrl+shift and the O key does nothing")
+            << 0x0429 << quint32(32) << (Qt::ControlModifier | Qt::ShiftModifier)
+            << Effect::Nothing;
+        QTest::newRow("ctrl and the key beside O does nothing")
+            << 0x0417 << quint32(33) << ctrl << Effect::Nothing;
+    }
+    void keysByTheirPlace() {
+#if !defined(__linux__)
+        QSKIP("the key codes in this table are xkb's");
+#endif
+        QFETCH(int, key);
+        QFETCH(quint32, scanCode);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(Effect, effect);
+        StartedProgram p;
+        QVERIFY(
+            Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
+        const Seen before = Look(p);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0,
+                        QString(QChar(char16_t(key)).toLower()));
+        QCoreApplication::sendEvent(p.form1().windowHandle(), &press);
+        Expect(effect, before, Look(p), p);
+    }
+
     void hotSpots_data() {
         QTest::addColumn<QString>("spot");
         QTest::addColumn<QString>("hint");
@@ -192,8 +235,8 @@ private slots:
     void pressOnControlsNeitherDragsNorCloses() {
         StartedProgram p;
         Form1& f = p.form1();
-        f.Text1->show();
-        for (QWidget* w : QList<QWidget*>{f.L1, f.Pic1, f.Pic2, f.Text1, f.C1}) {
+        f.Text1()->show();
+        for (QWidget* w : QList<QWidget*>{f.L1, f.Pic1, f.Pic2, f.Text1(), f.C1}) {
             const QPoint at = f.pos();
             QTest::mousePress(w, Qt::RightButton, {}, QPoint(2, 2));
             QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(2, 2));
@@ -208,8 +251,8 @@ private slots:
     void escClosesWhileTextBoxHasFocus() {
         StartedProgram p;
         Form1& f = p.form1();
-        f.Text1->show();
-        f.Text1->setFocus();
+        f.Text1()->show();
+        f.Text1()->setFocus();
         QApplication::setActiveWindow(&f);
         QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
         QVERIFY(!f.isVisible());
@@ -218,11 +261,11 @@ private slots:
     void typingUpdatesTheMessageAtEveryKeystroke() {
         StartedProgram p;
         Form1& f = p.form1();
+        QApplication::setActiveWindow(&f);
         QTest::keyClick(f.windowHandle(), Qt::Key_T, Qt::ControlModifier);
-        QVERIFY(f.Text1->isVisible());
-        QVERIFY(!f.Text1->hasFocus());  // showing it does not take the focus
-        f.Text1->setFocus();
-        QTest::keyClicks(f.Text1, "Hi");
+        QVERIFY(f.Text1()->isVisible());
+        QVERIFY(f.Text1()->hasFocus());  // the next keys are the message's
+        QTest::keyClicks(QApplication::focusWidget(), "Hi");
         QCOMPARE(Module1::SmsText.view().substr(0, 24),
                  std::string("Hi") + Module1::SignatureSuffix);
         QTest::keyClick(f.windowHandle(), Qt::Key_T, Qt::ControlModifier);  // hiding keeps it
@@ -244,13 +287,13 @@ private slots:
         QFETCH(QString, set);
         QFETCH(QString, kept);
         StartedProgram p;
-        p.form1().Text1->setText(set);
-        QCOMPARE(p.form1().Text1->text(), kept);
+        p.form1().Text1()->setText(set);
+        QCOMPARE(p.form1().Text1()->text(), kept);
     }
 
     void typingBeyondTheLimitIsRefused() {
         StartedProgram p;
-        MessageTextBox* t = p.form1().Text1;
+        MessageTextBox* t = p.form1().Text1();
         t->show();
         t->setText(QString(98, 'x'));
         t->moveCursor(QTextCursor::End);
@@ -258,6 +301,72 @@ private slots:
         QCOMPARE(t->text(), QString(98, 'x') + "y");
         QTest::keyClick(t, Qt::Key_Return);  // a line break would make 101
         QCOMPARE(t->text(), QString(98, 'x') + "y");
+    }
+
+    // Typed, pasted or dropped text is cut at the limit like typing, and a character the
+    // message cannot carry is refused with its reason on the hint line.
+    void textBoxRefusesWhatTheMessageCannotHold_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("hint");
+        const QString full = QString(95, 'x');
+        QTest::newRow("a paste past 99 is cut at the limit") << full << "paste"
+                                                             << "abcdefgh" << full + "abcd"
+                                                             << "Text is full";
+        QTest::newRow("a paste with a line break counts it two") << full + "x"
+                                                                 << "paste"
+                                                                 << "ab\ncd" << full + "xab"
+                                                                 << "Text is full";
+        QTest::newRow("a paste that fits is kept whole") << "Hi "
+                                                         << "paste"
+                                                         << "there"
+                                                         << "Hi there"
+                                                         << "Pelmora";
+        QTest::newRow("Cyrillic and the euro typed are refused one by one")
+            << ""
+            << "type" << QString::fromUtf8("Привет €5") << " 5"
+            << QString::fromUtf8("Not Latin-1: €");
+        QTest::newRow("Latin-1 letters are typed as they are")
+            << ""
+            << "type" << QString::fromUtf8("Café £5") << QString::fromUtf8("Café £5") << "Pelmora";
+        QTest::newRow("a paste with one character outside Latin-1 is refused whole")
+            << "Hi"
+            << "paste" << QString::fromUtf8(" 5 €") << "Hi" << QString::fromUtf8("Not Latin-1: €");
+        QTest::newRow("an emoji is refused as one character")
+            << ""
+            << "paste" << QString::fromUtf8("\U0001F600") << ""
+            << QString::fromUtf8("Not Latin-1: \U0001F600");
+    }
+    void textBoxRefusesWhatTheMessageCannotHold() {
+        QFETCH(QString, before);
+        QFETCH(QString, how);
+        QFETCH(QString, input);
+        QFETCH(QString, kept);
+        QFETCH(QString, hint);
+        StartedProgram p;
+        Form1& f = p.form1();
+        MessageTextBox* t = f.Text1();
+        t->show();
+        t->setText(before);
+        t->moveCursor(QTextCursor::End);
+        if (how == "paste") {
+            QApplication::clipboard()->setText(input);
+            t->paste();
+        } else {
+            for (const QChar c : input) {  // as a keyboard of any layout types them
+                if (c.isSurrogate()) {
+                    continue;
+                }
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(t, &press);
+            }
+        }
+        QCOMPARE(t->text(), kept);
+        QCOMPARE(f.L1->text(), hint);
+        QCOMPARE(QString::fromLatin1(Module1::SmsText.view().substr(0, std::size_t(kept.size()))),
+                 kept);
     }
 
     void c3BeforeTypingSetsTheSignatureAndSpaces() {
@@ -293,7 +402,7 @@ private slots:
         QCOMPARE(f.size(), QSize(312, 340));
         QCOMPARE(f.windowTitle(), QStringLiteral("Pelmora v1.01"));
         QCOMPARE(f.pic->geometry(), QRect(0, 0, 198, 278));
-        QCOMPARE(f.Text1->geometry(), QRect(40, 88, 116, 89));
+        QCOMPARE(f.Text1()->geometry(), QRect(40, 88, 116, 89));
         QCOMPARE(f.c5->geometry(), QRect(88, 248, 25, 25));
         QVERIFY(f.mask().contains(QPoint(100, 100)));
         QVERIFY(!f.mask().contains(QPoint(1, 1)));      // cyan corner

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded random use of the window: keys from the key table, hot-spot clicks, the text box
 // shown, hidden and typed into, the Open File window opened and closed with and without a
-// path, and loads of good and bad files in between. After every event the picture is whole
-// or absent and no command showed more than one box. MONKEY_SEED and MONKEY_EVENTS change
-// the run; CI uses the fixed default.
+// path, drawing on the phone preview, undo and redo, and loads of good and bad files in
+// between. After every event the picture is whole or absent and no command showed more than
+// one box. MONKEY_SEED and MONKEY_EVENTS change the run; CI uses the fixed default.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,6 +47,10 @@ private slots:
             {Qt::Key_O, Qt::ControlModifier},
             {Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier},
             {Qt::Key_T, Qt::ControlModifier},
+            {Qt::Key_Z, Qt::ControlModifier},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+            {Qt::Key_Y, Qt::ControlModifier},
+            {Qt::Key_I, Qt::ControlModifier},  // the recorded file dialog is cancelled
             {Qt::Key_A, {}},
         };
         const QList<HotSpot*> spots = {f.C1, f.C2, f.C3, f.C4, f.c5, f.C6};
@@ -78,7 +82,7 @@ private slots:
                 }
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             } else {
-                switch (pick(5)) {
+                switch (pick(6)) {
                     case 0: {
                         const auto& [key, modifiers] = keys[pick(int(keys.size()))];
                         QTest::keyClick(f.windowHandle(), key, modifiers);
@@ -90,9 +94,9 @@ private slots:
                         what = "hot spot";
                         break;
                     case 2:
-                        if (f.Text1->isVisible()) {
-                            f.Text1->setFocus();
-                            QTest::keyClicks(f.Text1, QString(pick(30), QChar('a' + pick(26))));
+                        if (f.Text1()->isVisible()) {
+                            f.Text1()->setFocus();
+                            QTest::keyClicks(f.Text1(), QString(pick(30), QChar('a' + pick(26))));
                             what = "typing";
                         } else {
                             QTest::mouseClick(f.C3, Qt::LeftButton);
@@ -103,6 +107,15 @@ private slots:
                         Module1::LoadBitmap(files[pick(int(files.size()))].toStdString());
                         what = "load";
                         break;
+                    case 4: {
+                        // A click or a short stroke on the phone preview, inside or off its grid.
+                        const QPoint from(pick(75), pick(31));
+                        QTest::mousePress(f.Pic2, Qt::LeftButton, {}, from);
+                        QTest::mouseMove(f.Pic2, QPoint(pick(75), pick(31)));
+                        QTest::mouseRelease(f.Pic2, Qt::LeftButton, {}, from);
+                        what = "drawing";
+                        break;
+                    }
                     default:
                         QTest::mouseMove(f.pic, QPoint(pick(198), pick(278)));
                         what = "mouse move";

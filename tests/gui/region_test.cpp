@@ -2,10 +2,12 @@
 #include <QFile>
 #include <QImage>
 #include <QRegion>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "resources/ResourcePaths.h"
 #include "resources/drawskin/SkinArt.h"
+#include "shell/LoadResPicture.h"
 #include "shell/controls/PictureBox.h"
 #include "shell/mConvert.h"
 #include "shell/mMain.h"
@@ -51,6 +53,53 @@ QImage Picture(const QStringList& rows) {
     return image;
 }
 
+// A small uncompressed BMP whose pixels all differ: 1, 8, 24 or 32 bits, rows stored
+// bottom-up, or top-down for a negative height.
+QByteArray Bmp(int width, int height, int bits) {
+    const int rows = std::abs(height);
+    const int colours = bits <= 8 ? (1 << bits) : 0;
+    const int stride = ((width * bits + 31) / 32) * 4;
+    QByteArray pixels;
+    for (int y = 0; y < rows; ++y) {
+        QByteArray row(stride, '\0');
+        for (int x = 0; x < width; ++x) {
+            const int v = (x * 37 + y * 11) % 256;
+            if (bits == 1) {
+                row[x / 8] = char(uchar(row[x / 8]) | ((v & 1) << (7 - x % 8)));
+            } else if (bits == 8) {
+                row[x] = char(v);
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    row[x * (bits / 8) + c] = char((v + c * 80) % 256);
+                }
+            }
+        }
+        pixels += row;
+    }
+    QByteArray bmp("BM");
+    auto put = [&bmp](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            bmp.append(char((v >> (8 * i)) & 0xFF));
+        }
+    };
+    const int offset = 14 + 40 + colours * 4;
+    put(quint32(offset + pixels.size()), 4);
+    put(0, 4);
+    put(quint32(offset), 4);
+    put(40, 4);
+    put(quint32(width), 4);
+    put(quint32(height), 4);
+    put(1, 2);
+    put(quint32(bits), 2);
+    for (quint32 v : {0U, quint32(pixels.size()), 2835U, 2835U, quint32(colours), 0U}) {
+        put(v, 4);
+    }
+    for (int i = 0; i < colours; ++i) {
+        put(quint32((i * 3) % 256 | ((255 - i) % 256) << 8 | ((i * 7) % 256) << 16), 4);
+    }
+    return bmp + pixels;
+}
+
 }  // namespace
 
 class RegionTest : public QObject {
@@ -69,6 +118,36 @@ private slots:
             QVERIFY(QRegion(QRect(0, y, 198, 1)).intersected(region).rectCount() <= 1);
         }
         QCOMPARE(rows, 275);
+    }
+
+    // The start-up's own reader gives what Qt's readers give, without their plugins.
+    void resourcePictureMatchesQtsReader_data() {
+        QTest::addColumn<QByteArray>("bmp");
+        QFile skin(QString::fromUtf8(resources::kSkin));
+        QVERIFY(skin.open(QIODevice::ReadOnly));
+        QTest::newRow("the shipped skin") << skin.readAll();
+        QTest::newRow("8 bits, rows bottom-up, padded") << Bmp(5, 3, 8);
+        QTest::newRow("8 bits, rows top-down") << Bmp(6, -4, 8);
+        QTest::newRow("24 bits, padded rows") << Bmp(3, 2, 24);
+        QTest::newRow("32 bits") << Bmp(4, 3, 32);
+        QTest::newRow("1 bit, left to Qt") << Bmp(9, 2, 1);
+    }
+    void resourcePictureMatchesQtsReader() {
+        QFETCH(QByteArray, bmp);
+        QTemporaryDir folder;
+        QFile file(folder.filePath("picture.bmp"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bmp);
+        file.close();
+        const QImage ours = LoadResPicture(file.fileName());
+        const QImage qts(file.fileName());
+        QVERIFY(!qts.isNull());
+        QCOMPARE(ours.size(), qts.size());
+        for (int y = 0; y < qts.height(); ++y) {
+            for (int x = 0; x < qts.width(); ++x) {
+                QCOMPARE(QColor(ours.pixel(x, y)), QColor(qts.pixel(x, y)));
+            }
+        }
     }
 
     void smallPictures_data() {

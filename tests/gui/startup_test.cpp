@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
+#include <cstdio>
 
 #include "GuiFixture.h"
 
@@ -47,22 +48,70 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // First, while nothing else in this process has read a picture: start-up reads its
+    // skin without loading any of Qt's image-format plugins.
+    void startLoadsNoImagePlugin() {
+#if !defined(__linux__)
+        QSKIP("reads the process's mapped libraries from /proc");
+#endif
+        StartedProgram p;
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("/imageformats/"), "an image-format plugin was loaded");
+        QVERIFY(!p.form1().pic->image().isNull());
+        QVERIFY(!QGuiApplication::windowIcon().isNull());
+    }
+
     void commandLineText_data() {
-        QTest::addColumn<QStringList>("arguments");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("no arguments") << QStringList{} << QString();
-        QTest::newRow("one path") << QStringList{"logo.bmp"} << "\"logo.bmp\"";
+        QTest::addColumn<QByteArrayList>("arguments");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("no arguments") << QByteArrayList{} << QByteArray();
+        QTest::newRow("one path") << QByteArrayList{"logo.bmp"} << QByteArray("\"logo.bmp\"");
         QTest::newRow("a path with a blank, quoted by the shell")
-            << QStringList{"my logo.bmp"} << "\"my logo.bmp\"";
-        QTest::newRow("a path in two words") << QStringList{"my", "logo.bmp"} << "\"my logo.bmp\"";
-        QTest::newRow("literal quotes are kept as they are")
-            << QStringList{"\"C:\\pics\\logo.bmp\""} << "\"C:\\pics\\logo.bmp\"";
-        QTest::newRow("a lone quote is wrapped") << QStringList{"\""} << "\"\"\"";
+            << QByteArrayList{"my logo.bmp"} << QByteArray("\"my logo.bmp\"");
+        QTest::newRow("a path in two words")
+            << QByteArrayList{"my", "logo.bmp"} << QByteArray("\"my logo.bmp\"");
+        QTest::newRow("quotes in the name are part of it")
+            << QByteArrayList{"\"x\""} << QByteArray("\"\"x\"\"");
+        QTest::newRow("a lone quote is wrapped") << QByteArrayList{"\""} << QByteArray("\"\"\"");
+        QTest::newRow("a name that is not UTF-8 keeps its bytes")
+            << QByteArrayList{"caf\xe9.bmp"} << QByteArray("\"caf\xe9.bmp\"");
     }
     void commandLineText() {
-        QFETCH(QStringList, arguments);
-        QFETCH(QString, text);
-        QCOMPARE(mMain::CommandLineText(arguments), text);
+        QFETCH(QByteArrayList, arguments);
+        QFETCH(QByteArray, text);
+        std::vector<std::string> given;
+        for (const QByteArray& a : arguments) {
+            given.push_back(a.toStdString());
+        }
+        QCOMPARE(QByteArray::fromStdString(mMain::CommandLineText(given)), text);
+    }
+
+    // The name reaches the loader exactly as given: quotes of its own, bytes that are not UTF-8.
+    void commandLineOpensTheNameAsGiven_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("quoted name") << QByteArray("\"x\"");
+        QTest::newRow("name that is not UTF-8") << QByteArray("caf\xe9.bmp");
+    }
+    void commandLineOpensTheNameAsGiven() {
+        QFETCH(QByteArray, name);
+        QTemporaryDir pictures;
+        const std::string path =
+            QFile::encodeName(pictures.path()).toStdString() + "/" + name.toStdString();
+        {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            QVERIFY(f != nullptr);
+            const QByteArray bmp = PaintBmp();
+            QCOMPARE(std::fwrite(bmp.data(), 1, std::size_t(bmp.size()), f),
+                     std::size_t(bmp.size()));
+            std::fclose(f);
+        }
+        StartedProgram p(mMain::CommandLineText({path}), {"hi"});
+        QCOMPARE(p.dialogs.messages.size(), 1);
+        QVERIFY2(p.dialogs.messages[0].startsWith("Converted to < "),
+                 qPrintable(p.dialogs.messages[0]));
+        QCOMPARE(uchar(Module1::ImageData[0]), uchar(0x80));
     }
 
     void noArgumentShowsEmptyPreviewsAndWritesNothing() {
@@ -82,7 +131,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(PaintBmp());
         }
-        StartedProgram p(mMain::CommandLineText({path}), {"Meet at 8"});
+        StartedProgram p(mMain::CommandLineText({path.toStdString()}), {"Meet at 8"});
         Form1& form1 = p.form1();
 
         QCOMPARE(p.dialogs.prompts,
@@ -92,8 +141,8 @@ private slots:
         QVERIFY(p.dialogs.messages[0].startsWith("Converted to < "));
         QCOMPARE(p.dialogs.windowShownAtBox, (QList<bool>{false, false}));  // before the window
         QVERIFY(form1.isVisible());
-        QCOMPARE(form1.Text1->text(), QStringLiteral("Meet at 8"));
-        QVERIFY(form1.Text1->isHidden());
+        QCOMPARE(form1.Text1()->text(), QStringLiteral("Meet at 8"));
+        QVERIFY(form1.Text1()->isHidden());
 
         const QDir out(p.folder.path());
         const QStringList written = out.entryList({"*-out.smi"});
@@ -113,7 +162,7 @@ private slots:
     }
 
     void unreadablePathIsReportedOnceAndTheWindowStillOpens() {
-        StartedProgram p(QStringLiteral("\"/no/such/logo.bmp\""));
+        StartedProgram p("\"/no/such/logo.bmp\"");
         QCOMPARE(p.dialogs.messages.size(), 1);
         QVERIFY(p.dialogs.messages[0].contains("/no/such/logo.bmp"));
         QVERIFY(p.dialogs.prompts.isEmpty());
@@ -121,7 +170,7 @@ private slots:
     }
 
     void twoCharacterCommandLineLoadsAnEmptyPath() {
-        StartedProgram p(QStringLiteral("\"\""));
+        StartedProgram p("\"\"");
         QCOMPARE(p.dialogs.messages, QStringList{"Cannot read \"\": no file name was given."});
     }
 };

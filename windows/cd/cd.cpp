@@ -28,6 +28,17 @@ void Put(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(left / x, top / y, width / x, height / y);
 }
 
+// A label whose text would run under the box beside it takes a smaller size of its font,
+// so the whole caption shows whatever the desktop's default font is.
+void FitCaption(QLabel* label, const QWidget* beside) {
+    const int room = beside->x() - label->x();
+    QFont font = label->font();
+    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(label->text()) > room) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    label->setFont(font);
+}
+
 QPushButton* Button(const char* caption, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setAutoDefault(false);  // Enter presses no button
@@ -37,7 +48,8 @@ QPushButton* Button(const char* caption, QWidget* parent) {
 
 }  // namespace
 
-cd::cd(QWidget& form1) : QDialog(nullptr, Qt::Window), form1_(&form1) {
+cd::cd(QWidget& form1, Loader load)
+    : QDialog(nullptr, Qt::Window), form1_(&form1), load_(std::move(load)) {
     // Not a child widget of the main window, which is disabled while this is open, but
     // kept above it by the window system.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -71,6 +83,10 @@ cd::cd(QWidget& form1) : QDialog(nullptr, Qt::Window), form1_(&form1) {
     Put(Combo1, 960, 3480, 3495, 315);
     btnCancel = Button("Cancel", this);
     Put(btnCancel, 4680, 3480, 1215, 375);
+
+    FitCaption(Label3, Drive1);
+    FitCaption(Label1, FileName);
+    FitCaption(Label2, Combo1);
 
     setTabOrder(Drive1, Dir1);
     setTabOrder(Dir1, File1);
@@ -167,7 +183,12 @@ void cd::Form_Unload() {
         form1_->setEnabled(true);
     }
     if (!cancelled_ && !FileName->text().isEmpty()) {
-        Module1::LoadBitmap(FileName->text().toStdString());
+        const std::string path = FileName->text().toStdString();
+        if (load_) {
+            load_(path);
+        } else {
+            (void)Module1::LoadBitmap(path);
+        }
     }
 }
 

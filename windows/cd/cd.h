@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ class cd : public QDialog {
     Q_OBJECT
 
 public:
-    explicit cd(QWidget& form1);
+    // load: what closing the window does with the named file; by default LoadBitmap.
+    using Loader = std::function<void(const std::string& path)>;
+    explicit cd(QWidget& form1, Loader load = {});
     ~cd() override;
 
     QLabel* Label3;
@@ -53,6 +56,7 @@ private:
     void File1_DblClick();
 
     QPointer<QWidget> form1_;
+    Loader load_;
     std::vector<std::string> patterns_;
     bool cancelled_ = false;
     bool unloaded_ = false;

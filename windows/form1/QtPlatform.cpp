@@ -30,9 +30,9 @@ void QtPlatform::PSet(Module1::PictureBox box, int x, int y, std::uint32_t color
 }
 
 void QtPlatform::SetText1(const std::string& text) {
-    form1_.Text1->setText(QString::fromStdString(text));
+    form1_.Text1()->setText(QString::fromStdString(text));
 }
 
 std::string QtPlatform::Text1() {
-    return form1_.Text1->text().toStdString();
+    return form1_.Text1()->text().toStdString();
 }

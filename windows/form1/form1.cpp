@@ -4,13 +4,21 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
+#include "core/Layout.h"
+#include "core/PictureRows.h"
+#include "core/PixelEdit.h"
 #include "core/module1/Module1.h"
 #include "shell/controls/Dialogs.h"
 #include "shell/mDeclare.h"
 #include "windows/cd/cd.h"
 #include "windows/form1/PhoneKeys.h"
+#include "windows/form1/PhysicalKey.h"
+#include "windows/form1/PictureFile.h"
 
 namespace {
 
@@ -33,15 +41,32 @@ void Put(QWidget* w, Place p) {
     w->setGeometry(p.left, p.top, p.width, p.height);
 }
 
-// A Qt key as a Windows virtual-key code; 0 for keys the window does not use.
-int KeyCode(int key) {
+// A key press as a Windows virtual-key code; 0 for keys the window does not use. A letter
+// key of a layout without Latin letters counts as the letter at its place.
+int KeyCode(const QKeyEvent& event) {
+    const int key = event.key();
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
         return key;  // the same codes as Windows
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
         return 112 + (key - Qt::Key_F1);
     }
-    return key == Qt::Key_Escape ? 27 : 0;
+    if (key == Qt::Key_Escape) {
+        return 27;
+    }
+    return PhysicalLetter(event.nativeScanCode(), event.nativeVirtualKey());
+}
+
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList files;
+    if (data != nullptr) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile()) {
+                files << url.toLocalFile();
+            }
+        }
+    }
+    return files;
 }
 
 // The hint line names a phone command at once: talking to the phone can take seconds.
@@ -58,7 +83,7 @@ int ShiftState(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-Form1::Form1(Dialogs& dialogs, QString commandLine, QWidget* parent)
+Form1::Form1(Dialogs& dialogs, std::string commandLine, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       dialogs_(dialogs),
       commandLine_(std::move(commandLine)) {
@@ -66,6 +91,7 @@ Form1::Form1(Dialogs& dialogs, QString commandLine, QWidget* parent)
     setFixedSize(312, 340);  // 4680×5100 twips
 
     pic = new PictureBox(this);
+    pic->hide();                       // until ShowPhone
     pic->setGeometry(0, 0, 277, 299);  // 4155×4485 twips until the skin is set
     pic->setMouseTracking(true);
     connect(pic, &PictureBox::mouseMoved, this, &Form1::pic_MouseMove);
@@ -79,23 +105,13 @@ Form1::Form1(Dialogs& dialogs, QString commandLine, QWidget* parent)
     Put(Pic2, kPic2);
     Pic1->setBackColor(Module1::ScreenOrange);
     Pic2->setBackColor(Module1::ScreenOrange);
+    Pic2->setMouseTracking(true);
+    connect(Pic2, &PictureBox::mouseDown, this, &Form1::Pic2_MouseDown);
+    connect(Pic2, &PictureBox::mouseMoved, this, &Form1::Pic2_MouseMove);
+    connect(Pic2, &PictureBox::mouseUp, this, &Form1::Pic2_MouseUp);
+    setAcceptDrops(true);
 
-    Text1 = new MessageTextBox(kTextMaxLength, pic);
-    Put(Text1, kText1);
-    Text1->setAttribute(Qt::WA_NoMousePropagation);
-    QPalette textPalette = Text1->palette();
-    textPalette.setColor(QPalette::Base, QColor(pelmora::RedOf(Module1::ScreenOrange),
-                                                pelmora::GreenOf(Module1::ScreenOrange),
-                                                pelmora::BlueOf(Module1::ScreenOrange)));
-    textPalette.setColor(QPalette::Text, Qt::black);
-    Text1->setPalette(textPalette);
-    QFont terminal = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    terminal.setPointSize(9);
-    Text1->setFont(terminal);
-    Text1->hide();
-    connect(Text1, &MessageTextBox::changed, this, &Form1::Text1_Change);
-
-    L1 = new QLabel(QStringLiteral("Pelmora"), pic);
+    L1 = new QLabel(pic);
     Put(L1, kL1);
     L1->setAlignment(Qt::AlignCenter);
     L1->setAttribute(Qt::WA_NoMousePropagation);
@@ -139,6 +155,38 @@ Form1::~Form1() {
     delete openFile_;
 }
 
+MessageTextBox* Form1::Text1() {
+    if (text1_ == nullptr) {
+        // Made when first wanted: it starts hidden, and its fonts were the start's slowest part.
+        text1_ = new MessageTextBox(kTextMaxLength, pic);
+        Put(text1_, kText1);
+        text1_->setAttribute(Qt::WA_NoMousePropagation);
+        QPalette textPalette = text1_->palette();
+        textPalette.setColor(QPalette::Base, QColor(pelmora::RedOf(Module1::ScreenOrange),
+                                                    pelmora::GreenOf(Module1::ScreenOrange),
+                                                    pelmora::BlueOf(Module1::ScreenOrange)));
+        textPalette.setColor(QPalette::Text, Qt::black);
+        text1_->setPalette(textPalette);
+        QFont terminal = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        terminal.setPointSize(9);
+        text1_->setFont(terminal);
+        text1_->hide();
+        connect(text1_, &MessageTextBox::changed, this, &Form1::Text1_Change);
+        text1_->stackUnder(L1);
+        connect(text1_, &MessageTextBox::refused, L1, &QLabel::setText);
+    }
+    return text1_;
+}
+
+bool Form1::TextBoxHasFocus() const {
+    return text1_ != nullptr && text1_->isVisible() && text1_->hasFocus();
+}
+
+void Form1::ShowPhone() {
+    pic->show();
+    L1->setText(QStringLiteral("Pelmora"));
+}
+
 cd* Form1::openFileWindow() const {
     return qobject_cast<cd*>(openFile_.data());
 }
@@ -146,17 +194,19 @@ cd* Form1::openFileWindow() const {
 void Form1::Form_Load() {
     pic->move(0, 0);
     Module1::BuildTemplate();
-    if (commandLine_.isEmpty()) {
+    if (commandLine_.empty()) {
         return;
     }
     // The path comes in double quotes; the first and the last character are dropped.
-    Module1::ConvertFromCommandLine(commandLine_.mid(1, commandLine_.size() - 2).toStdString());
+    const std::string path =
+        commandLine_.size() >= 2 ? commandLine_.substr(1, commandLine_.size() - 2) : std::string();
+    Change([&path] { Module1::ConvertFromCommandLine(path); });
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && isEnabled()) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (const int code = KeyCode(key->key()); code != 0) {
+        if (const int code = KeyCode(*key); code != 0) {
             Form_KeyDown(code, ShiftState(key->modifiers()));
         }
     }
@@ -171,10 +221,10 @@ void Form1::Form_KeyDown(int keyCode, int shift) {
         ShowHelp();
     }
     if (keyCode == 113) {
-        Module1::SwapColor();
+        Change(Module1::SwapColor);
     }
     if (keyCode == 114) {
-        Module1::SwapVert();
+        Change(Module1::SwapVert);
     }
     if (keyCode == 115) {
         Module1::ConvertToSmo();
@@ -191,7 +241,22 @@ void Form1::Form_KeyDown(int keyCode, int shift) {
         ShowOpenFile();
     }
     if (keyCode == 84 && shift == 2) {
-        Text1->setVisible(!Text1->isVisible());
+        Text1()->setVisible(!Text1()->isVisible());
+        if (Text1()->isVisible()) {
+            Text1()->setFocus();  // the next keys are the message's
+        }
+    }
+    if (keyCode == 73 && shift == 2) {
+        ImportWithDialog();
+    }
+    // In the text box these keys undo and redo the typing instead.
+    if (!TextBoxHasFocus()) {
+        if (keyCode == 90 && shift == 2) {
+            Undo();
+        }
+        if ((keyCode == 89 && shift == 2) || (keyCode == 90 && shift == 3)) {
+            Redo();
+        }
     }
 }
 
@@ -211,7 +276,10 @@ void Form1::C2_Click() {
 }
 
 void Form1::C3_Click() {
-    Text1->setVisible(!Text1->isVisible());
+    Text1()->setVisible(!Text1()->isVisible());
+    if (Text1()->isVisible()) {
+        Text1()->setFocus();
+    }
     Text1_Change();
 }
 
@@ -219,10 +287,10 @@ void Form1::C4_Click() {
     Module1::ConvertToSmo();
 }
 void Form1::c5_Click() {
-    Module1::SwapColor();
+    Change(Module1::SwapColor);
 }
 void Form1::C6_Click() {
-    Module1::SwapVert();
+    Change(Module1::SwapVert);
 }
 
 void Form1::pic_MouseMove() {
@@ -239,17 +307,159 @@ void Form1::pic_MouseDown(Qt::MouseButton button) {
 }
 
 void Form1::Text1_Change() {
-    Module1::SetSmsText(Text1->text().toStdString());
+    Module1::SetSmsText(Text1()->text().toStdString());
 }
 
 void Form1::ShowOpenFile() {
     if (openFile_) {
         return;  // already open; this window takes no input meanwhile anyway
     }
-    openFile_ = new cd(*this);
+    openFile_ = new cd(*this, [this](const std::string& path) {
+        Change([&path] { (void)Module1::LoadBitmap(path); });
+    });
     openFile_->show();
 }
 
 void Form1::ShowHelp() {
     dialogs_.MsgBox(this, QString::fromUtf8(form1text::Help));
+}
+
+void Form1::ImportWithDialog() {
+    const QString path = dialogs_.OpenFileName(this, QString::fromUtf8(form1text::ImportTitle),
+                                               QString::fromUtf8(form1text::ImportFilter));
+    if (!path.isEmpty()) {
+        OpenPictureFile(path);
+    }
+}
+
+void Form1::OpenDroppedFiles(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return;
+    }
+    OpenPictureFile(paths.first());
+    if (paths.size() > 1) {
+        L1->setText(QStringLiteral("First of %1 files").arg(paths.size()));
+    }
+}
+
+void Form1::OpenPictureFile(const QString& path) {
+    const pelmora::Result<form1file::Opened> opened =
+        form1file::OpenPictureOrMessage(path.toStdString());
+    if (!opened) {
+        dialogs_.MsgBox(this, QString::fromStdString(pelmora::Describe(opened.failure())));
+        return;
+    }
+    const form1file::Opened& file = opened.value();
+    Change([this, &file] {
+        Module1::ImageData = file.image;
+        // The picture arrives as the phone shows it, so the source preview shows it upright too.
+        (void)pelmora::WalkPhonePicture(Module1::ImageData, [this](int x, int y, bool dark) {
+            Pic1->PSet(x, y, dark ? Module1::vbButtonText : Module1::ScreenOrange);
+        });
+        Module1::DrawPhonePreview();
+    });
+    if (file.isMessage) {
+        Text1()->setText(QString::fromLatin1(file.text.data(), qsizetype(file.text.size())));
+        Module1::SmsText = file.textField;  // the stored item as it was, signature and padding
+    }
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!LocalFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QStringList files = LocalFiles(event->mimeData());
+    if (files.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // Opened once the drop is over, so a message box does not hold up the dragging program.
+    QTimer::singleShot(0, this, [this, files] { OpenDroppedFiles(files); });
+}
+
+void Form1::Change(const std::function<void()>& command) {
+    PictureState before = CurrentPicture();
+    command();
+    if (before.image != Module1::ImageData || before.source != Pic1->image()) {
+        history_.Record(std::move(before));
+    }
+}
+
+PictureState Form1::CurrentPicture() const {
+    return {Module1::ImageData, Pic1->image(), Pic2->image()};
+}
+
+void Form1::Restore(const PictureState& state) {
+    Module1::ImageData = state.image;
+    Pic1->setPicture(state.source, false);
+    Pic2->setPicture(state.phone, false);
+}
+
+void Form1::Undo() {
+    if (std::optional<PictureState> back = history_.Undo(CurrentPicture())) {
+        Restore(*back);
+    }
+}
+
+void Form1::Redo() {
+    if (std::optional<PictureState> again = history_.Redo(CurrentPicture())) {
+        Restore(*again);
+    }
+}
+
+void Form1::Pic2_MouseDown(Qt::MouseButton button, QPoint at) {
+    if (button != Qt::LeftButton || at.x() < 1 || at.x() > pelmora::kPictureWidth || at.y() < 1 ||
+        at.y() > pelmora::kPictureHeight) {
+        return;
+    }
+    if (!pelmora::HoldsPixel(Module1::ImageData, at.x(), at.y())) {
+        dialogs_.MsgBox(this, QStringLiteral("Open bmp file first"));
+        return;
+    }
+    // The first pixel flips; the rest of the stroke paints with the colour it took.
+    strokeBefore_ = CurrentPicture();
+    strokeDark_ = !pelmora::PixelIsDark(Module1::ImageData, at.x(), at.y());
+    strokeLast_ = at;
+    drawing_ = true;
+    PaintTo(at);
+}
+
+void Form1::Pic2_MouseMove(QPoint at, Qt::MouseButtons buttons) {
+    const bool onGrid = at.x() >= 1 && at.x() <= pelmora::kPictureWidth && at.y() >= 1 &&
+                        at.y() <= pelmora::kPictureHeight;
+    L1->setText(onGrid ? QStringLiteral("Col %1, Row %2").arg(at.x()).arg(at.y()) : QString());
+    if (drawing_ && buttons.testFlag(Qt::LeftButton)) {
+        PaintTo(at);
+    }
+}
+
+void Form1::Pic2_MouseUp(Qt::MouseButton button) {
+    if (button != Qt::LeftButton || !drawing_) {
+        return;
+    }
+    drawing_ = false;
+    if (strokeBefore_.image != Module1::ImageData) {
+        history_.Record(std::move(strokeBefore_));
+    }
+    strokeBefore_ = {};
+}
+
+void Form1::PaintTo(QPoint at) {
+    // Every pixel on the line from the last one, so a quick stroke leaves no gaps.
+    const QPoint from = strokeLast_;
+    const int steps = std::max(std::abs(at.x() - from.x()), std::abs(at.y() - from.y()));
+    std::string image = Module1::ImageData;
+    for (int i = 0; i <= steps; ++i) {
+        const int x = steps == 0 ? at.x() : from.x() + (at.x() - from.x()) * i / steps;
+        const int y = steps == 0 ? at.y() : from.y() + (at.y() - from.y()) * i / steps;
+        image = pelmora::WithPixel(image, x, y, strokeDark_);
+    }
+    strokeLast_ = at;
+    if (image != Module1::ImageData) {
+        Module1::ImageData = std::move(image);
+        Module1::DrawPhonePreview();
+    }
 }

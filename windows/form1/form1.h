@@ -1,17 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <string>
 
 #include "core/Layout.h"
 #include "shell/controls/HotSpot.h"
 #include "shell/controls/MessageTextBox.h"
 #include "shell/controls/PictureBox.h"
+#include "windows/form1/History.h"
 
 class Dialogs;
 class cd;
+
+// What undo and redo bring back: the picture buffer and what both previews show.
+struct PictureState {
+    std::string image;
+    QImage source;
+    QImage phone;
+};
 
 // The main window: a frameless phone whose skin is the picture box `pic`, with the two
 // previews and the hint line on its screen, the hidden message text box over them, and
@@ -20,24 +31,41 @@ class Form1 : public QWidget {
     Q_OBJECT
 
 public:
-    // commandLine: the text after the program's name, whole, as Windows passes it.
-    Form1(Dialogs& dialogs, QString commandLine, QWidget* parent = nullptr);
+    // commandLine: the text after the program's name, whole, as Windows passes it; paths in
+    // it are the system's bytes (UTF-8 where the system's paths are wide).
+    Form1(Dialogs& dialogs, std::string commandLine, QWidget* parent = nullptr);
     ~Form1() override;
 
     // The Load handler: places `pic`, builds the message template and converts the
     // bitmap named on the command line, if any.
     void Form_Load();
 
+    // Shows the skin with its controls and the hint's first caption. The start-up calls it
+    // just after showing the window: shown before, they would start the accessibility
+    // bridge before the window appears, where a bare window starts it only afterwards.
+    void ShowPhone();
+
     // The key preview: every key press reaches this first, with the Windows key code and
     // the shift state (Shift 1, Ctrl 2, Alt 4); the focused control still gets the key.
     void Form_KeyDown(int keyCode, int shift);
+
+    // Opens a dropped or chosen file: a picture is imported, a stored message reopened. A
+    // file that cannot be used is reported and changes nothing.
+    void OpenPictureFile(const QString& path);
+    // Loads the first of the dropped files, and says so when there were more.
+    void OpenDroppedFiles(const QStringList& paths);
+
+    void Undo();
+    void Redo();
+    [[nodiscard]] const History<PictureState>& history() const { return history_; }
 
     [[nodiscard]] Dialogs& dialogs() const { return dialogs_; }
     // The Open File window while it is open, else null.
     [[nodiscard]] cd* openFileWindow() const;
 
     PictureBox* pic;
-    MessageTextBox* Text1;
+    // The message text box, hidden until shown; made on first use.
+    [[nodiscard]] MessageTextBox* Text1();
     PictureBox* Pic1;
     PictureBox* Pic2;
     QLabel* L1;
@@ -49,10 +77,13 @@ public:
     HotSpot* C6;
 
     static constexpr int kTextMaxLength = static_cast<int>(pelmora::kTextMaxLength);
+    static constexpr std::size_t kUndoSteps = 100;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void C1_Click();
@@ -63,13 +94,31 @@ private:
     void C6_Click();
     void pic_MouseMove();
     void pic_MouseDown(Qt::MouseButton button);
+    void Pic2_MouseDown(Qt::MouseButton button, QPoint at);
+    void Pic2_MouseMove(QPoint at, Qt::MouseButtons buttons);
+    void Pic2_MouseUp(Qt::MouseButton button);
     void Text1_Change();
     void ShowOpenFile();
     void ShowHelp();
+    void ImportWithDialog();
+
+    // Runs a command that may change the picture; a change becomes one undo step.
+    void Change(const std::function<void()>& command);
+    [[nodiscard]] PictureState CurrentPicture() const;
+    void Restore(const PictureState& state);
+    void PaintTo(QPoint at);
+
+    [[nodiscard]] bool TextBoxHasFocus() const;
 
     Dialogs& dialogs_;
-    QString commandLine_;
+    std::string commandLine_;
+    MessageTextBox* text1_ = nullptr;
     QPointer<QWidget> openFile_;  // the cd window
+    History<PictureState> history_{kUndoSteps};
+    bool drawing_ = false;  // a stroke on the phone preview is under way
+    bool strokeDark_ = false;
+    QPoint strokeLast_;
+    PictureState strokeBefore_;
 };
 
 // The hints, the help text and the window's title, as the program shows them.
@@ -79,5 +128,10 @@ inline const char* const Title = "Pelmora v1.01";
 // "Mirr Vert" and "Programm" are the program's own spelling, kept as users know them.
 inline const char* const Help =
     "F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to .smo\rF5 - Load to phone\rF6 - "
-    "Send as sms\rCtrl+O - Open BMP file\rEsc - Exit Programm";
+    "Send as sms\rCtrl+O - Open BMP file\rEsc - Exit Programm"
+    "\rCtrl+I - Import picture or .smi\rCtrl+Z - Undo\rCtrl+Y - Redo\rClick screen - Draw";
+inline const char* const ImportTitle = "Import picture";
+inline const char* const ImportFilter =
+    "Pictures and messages (*.bmp *.png *.gif *.jpg *.jpeg *.smi);;"
+    "Pictures (*.bmp *.png *.gif *.jpg *.jpeg);;Stored messages (*.smi);;All files (*)";
 }  // namespace form1text

@@ -1,0 +1,444 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The picture beyond the loader: drawing on the phone preview, undo and redo, and files
+// dropped on the phone or chosen with Ctrl+I (pictures imported, stored messages reopened).
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QProcess>
+#include <QTest>
+#include <QUrl>
+
+#include <QLineEdit>
+#include "GuiFixture.h"
+
+#include "core/PictureRows.h"
+#include "core/StoredMessage.h"
+#include "windows/cd/cd.h"
+
+namespace {
+
+using Pixels = QList<QPoint>;
+
+// Where a pixel of the picture lands in the stored file, from the record layout: the first
+// 124 picture bytes follow record 2's bitmap header, the rest fill record 3's payload.
+std::pair<int, uchar> FileBitOf(QPoint pixel) {
+    const int index = (pixel.y() - 1) * 9 + (pixel.x() - 1) / 8;
+    const int offset = index < 124 ? 233 + index : 405 + (index - 124);
+    return {offset, uchar(0x80U >> unsigned((pixel.x() - 1) % 8))};
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Converts with F4 and gives the bytes written (the newest stored file in the folder).
+QByteArray Convert(StartedProgram& p) {
+    QTest::keyClick(p.form1().windowHandle(), Qt::Key_F4);
+    const QStringList written =
+        QDir(p.folder.path()).entryList({"*-out.smi"}, QDir::Files, QDir::Time);
+    return written.isEmpty() ? QByteArray() : ReadAll(p.folder.filePath(written.first()));
+}
+
+void Drop(Form1& form1, const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls << QUrl::fromLocalFile(path);
+    }
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(100, 130), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&form1, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 130), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&form1, &drop);
+    QTest::qWait(20);  // the file is opened once the drop is over
+}
+
+void Click(Form1& f, QPoint pixel) {
+    QTest::mouseClick(f.Pic2, Qt::LeftButton, {}, pixel);
+}
+
+void Key(Form1& f, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    QTest::keyClick(f.windowHandle(), key, modifiers);
+}
+
+// A program with the counting picture loaded and a text typed.
+struct Loaded : StartedProgram {
+    Loaded() {
+        if (!Module1::LoadBitmap(write("a.bmp", countingBlock()).toStdString())) {
+            qFatal("cannot load the picture");
+        }
+        form1().Text1()->setText(QStringLiteral("Meet at 8"));
+    }
+};
+
+// pelmora-cli beside the window, for the pictures it reads the same way.
+QByteArray Cli(const QStringList& arguments) {
+    QProcess cli;
+    cli.start(qEnvironmentVariable("PELMORA_CLI"), arguments);
+    if (!cli.waitForFinished(10000) || cli.exitCode() != 0) {
+        qWarning("pelmora-cli %s: %s", qPrintable(arguments.join(' ')),
+                 cli.readAllStandardError().constData());
+        return {};
+    }
+    return cli.readAllStandardOutput();
+}
+
+// A greyish picture with shapes, so scaling and dithering both show.
+QImage Drawing(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(90, 90, 90));
+    painter.drawEllipse(QRect(width / 8, height / 8, width / 2, height * 3 / 4));
+    painter.setBrush(Qt::black);
+    painter.drawRect(QRect(width * 5 / 8, height / 4, width / 4, height / 2));
+    return image;
+}
+
+// The phone preview as pelmora-cli preview prints a picture: '#' dark, '.' clear.
+QByteArray PreviewText(const PictureBox& pic2) {
+    const QColor dark = pic2.palette().color(QPalette::ButtonText);
+    QByteArray text;
+    for (int y = 1; y <= 28; ++y) {
+        for (int x = 1; x <= 72; ++x) {
+            text += pic2.image().pixelColor(x, y) == dark ? '#' : '.';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+class PictureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Clicks flip pixels, Ctrl+Z takes the last ones back, and F4 writes what is left.
+    void clicksAndUndoReachTheFile_data() {
+        QTest::addColumn<Pixels>("clicks");
+        QTest::addColumn<int>("undos");
+        QTest::addColumn<Pixels>("flipped");
+        QTest::newRow("three clicks, two undos leave the first pixel flipped")
+            << Pixels{{5, 3}, {40, 20}, {72, 28}} << 2 << Pixels{{5, 3}};
+        QTest::newRow("three clicks on one pixel, two undos leave it flipped")
+            << Pixels{{9, 14}, {9, 14}, {9, 14}} << 2 << Pixels{{9, 14}};
+        QTest::newRow("corners of the picture") << Pixels{{1, 1}, {72, 1}, {1, 28}, {72, 28}} << 0
+                                                << Pixels{{1, 1}, {72, 1}, {1, 28}, {72, 28}};
+        QTest::newRow("outside the grid nothing flips")
+            << Pixels{{0, 5}, {73, 5}, {5, 0}, {5, 29}} << 0 << Pixels{};
+        QTest::newRow("undo past the clicks keeps the loaded picture")
+            << Pixels{{10, 10}} << 3 << Pixels{};
+    }
+    void clicksAndUndoReachTheFile() {
+        QFETCH(Pixels, clicks);
+        QFETCH(int, undos);
+        QFETCH(Pixels, flipped);
+        Loaded p;
+        Form1& f = p.form1();
+        const QByteArray before = Convert(p);
+        for (const QPoint& at : clicks) {
+            Click(f, at);
+        }
+        for (int i = 0; i < undos; ++i) {
+            Key(f, Qt::Key_Z);
+        }
+        QByteArray expected = before;
+        for (const QPoint& at : flipped) {
+            const auto [offset, bit] = FileBitOf(at);
+            expected[offset] = char(uchar(expected[offset]) ^ bit);
+        }
+        QCOMPARE(Convert(p), expected);
+        QVERIFY(p.dialogs.messages.last().startsWith("Converted to < "));
+    }
+
+    void dragPaintsWithTheColourOfTheFirstPixel() {
+        Loaded p;
+        Form1& f = p.form1();
+        Module1::ImageData = std::string(252, '\0');
+        Module1::ImageData[9 * 4] = char(0x10);  // row 5, column 4 is dark already
+        QTest::mousePress(f.Pic2, Qt::LeftButton, {}, QPoint(2, 5));
+        QTest::mouseMove(f.Pic2, QPoint(30, 5));  // a quick move: every pixel between
+        QTest::mouseMove(f.Pic2, QPoint(30, 8));
+        QTest::mouseRelease(f.Pic2, Qt::LeftButton, {}, QPoint(30, 8));
+        for (int x = 2; x <= 30; ++x) {
+            QVERIFY2(uchar(Module1::ImageData[std::size_t(9 * 4 + (x - 1) / 8)]) &
+                         (0x80U >> unsigned((x - 1) % 8)),
+                     qPrintable(QString("column %1").arg(x)));
+        }
+        QVERIFY(uchar(Module1::ImageData[9 * 7 + 3]) & 0x04U);  // (30, 8)
+        QVERIFY(!(uchar(Module1::ImageData[9 * 4]) & 0x80U));   // (1, 5) left alone
+        const QColor dark = f.Pic2->palette().color(QPalette::ButtonText);
+        QCOMPARE(f.Pic2->image().pixelColor(17, 5), dark);
+        Key(f, Qt::Key_Z);  // the stroke is one step
+        QCOMPARE(uchar(Module1::ImageData[9 * 4]), uchar(0x10));
+        QCOMPARE(Module1::ImageData.substr(9 * 4 + 1), std::string(252 - 37, '\0'));
+    }
+
+    void hintNamesThePixelUnderThePointer() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        QTest::mouseMove(f.Pic2, QPoint(12, 7));
+        QCOMPARE(f.L1->text(), QStringLiteral("Col 12, Row 7"));
+        QTest::mouseMove(f.Pic2, QPoint(72, 28));
+        QCOMPARE(f.L1->text(), QStringLiteral("Col 72, Row 28"));
+        QTest::mouseMove(f.Pic2, QPoint(40, 31));  // below the picture
+        QCOMPARE(f.L1->text(), QString());
+    }
+
+    void drawingWithoutPictureSaysSoOnce() {
+        StartedProgram p;
+        Click(p.form1(), QPoint(5, 5));
+        QCOMPARE(p.dialogs.messages, QStringList{"Open bmp file first"});
+        QVERIFY(Module1::ImageData.empty());
+        QCOMPARE(p.form1().history().undoSteps(), std::size_t(0));
+    }
+
+    // Each change of the picture is one step; undo and redo walk them, previews included.
+    void undoAndRedoWalkEveryChange() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        const QImage empty = f.Pic2->image();
+        std::vector<std::string> states{Module1::ImageData};
+        std::vector<QImage> sources{f.Pic1->image()};
+        auto remember = [&] {
+            states.push_back(Module1::ImageData);
+            sources.push_back(f.Pic1->image());
+        };
+        QVERIFY(
+            Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
+        remember();  // loaded from outside the window's commands: no step of its own
+        QCOMPARE(f.history().undoSteps(), std::size_t(0));
+        states = {Module1::ImageData};
+        sources = {f.Pic1->image()};
+        Key(f, Qt::Key_F2, {});
+        remember();
+        Key(f, Qt::Key_F3, {});
+        remember();
+        Click(f, QPoint(3, 3));
+        remember();
+        QTest::mouseClick(f.C4, Qt::LeftButton);  // converting changes no picture
+        QCOMPARE(f.history().undoSteps(), std::size_t(3));
+        for (int i = 2; i >= 0; --i) {
+            Key(f, Qt::Key_Z);
+            QCOMPARE(Module1::ImageData, states[std::size_t(i)]);
+            QCOMPARE(f.Pic1->image(), sources[std::size_t(i)]);
+        }
+        Key(f, Qt::Key_Z);  // nothing left: nothing changes
+        QCOMPARE(Module1::ImageData, states[0]);
+        Key(f, Qt::Key_Y);
+        QCOMPARE(Module1::ImageData, states[1]);
+        Key(f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Module1::ImageData, states[2]);
+        Key(f, Qt::Key_F2, {});  // a new change drops what could be redone
+        QCOMPARE(f.history().redoSteps(), std::size_t(0));
+        Key(f, Qt::Key_Y);
+        QCOMPARE(Module1::ImageData, pelmora::Inverted(states[2]));
+        (void)empty;
+    }
+
+    void undoGoesBackToNoPictureAtAll() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        const QImage pic1 = f.Pic1->image();
+        const QImage pic2 = f.Pic2->image();
+        Drop(f, {p.write("a.smi", QByteArray())});  // refused: empty
+        const QString bmp = p.write("a.bmp", StartedProgram::countingBlock());
+        cd* d = nullptr;
+        Key(f, Qt::Key_O);
+        d = f.openFileWindow();
+        QVERIFY(d != nullptr);
+        d->FileName->setText(bmp);
+        d->close();
+        QTRY_VERIFY(f.openFileWindow() == nullptr);
+        QCOMPARE(Module1::ImageData.size(), std::size_t(252));
+        Key(f, Qt::Key_Z);
+        QVERIFY(Module1::ImageData.empty());
+        QCOMPARE(f.Pic1->image(), pic1);
+        QCOMPARE(f.Pic2->image(), pic2);
+        QCOMPARE(p.dialogs.messages.size(), 1);  // only the refused drop; undo shows no box
+    }
+
+    void historyKeepsTheLast100Steps() {
+        Loaded p;
+        Form1& f = p.form1();
+        const std::string loaded = Module1::ImageData;
+        for (int i = 0; i < 101; ++i) {
+            Key(f, Qt::Key_F2, {});
+        }
+        QCOMPARE(f.history().undoSteps(), std::size_t(100));
+        for (int i = 0; i < 101; ++i) {
+            Key(f, Qt::Key_Z);
+        }
+        QCOMPARE(Module1::ImageData, pelmora::Inverted(loaded));  // the oldest step is gone
+    }
+
+    void undoKeysInTheTextBoxUndoTheTyping() {
+        Loaded p;
+        Form1& f = p.form1();
+        Key(f, Qt::Key_F2, {});
+        const std::string inverted = Module1::ImageData;
+        QApplication::setActiveWindow(&f);
+        Key(f, Qt::Key_T);
+        QVERIFY(f.Text1()->hasFocus());
+        QTest::keyClicks(f.Text1(), "!");
+        Key(f, Qt::Key_Z);
+        QCOMPARE(Module1::ImageData, inverted);
+        Key(f, Qt::Key_T);  // hidden: the keys are the picture's again
+        Key(f, Qt::Key_Z);
+        QCOMPARE(Module1::ImageData, pelmora::Inverted(inverted));
+    }
+
+    // A stored message dropped on the phone brings back its picture and its text; converting
+    // again writes the same bytes.
+    void droppedMessageConvertsToTheSameFile() {
+        QByteArray original;
+        QString text;
+        {
+            Loaded p;
+            p.form1().Text1()->setText(QString::fromUtf8("Café at 8\nbring £5"));
+            Key(p.form1(), Qt::Key_F3, {});
+            original = Convert(p);
+            text = p.form1().Text1()->text();
+        }
+        QCOMPARE(original.size(), 544);
+        StartedProgram p;
+        Form1& f = p.form1();
+        Drop(f, {p.write("again.SMI", original)});
+        QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
+        QCOMPARE(f.Text1()->text(), text);
+        QCOMPARE(QByteArray::fromStdString(Module1::ImageData),
+                 original.mid(233, 124) + original.mid(405, 128));
+        const QRect picture(1, 1, 72, 28);  // arrived as the phone shows it
+        QCOMPARE(f.Pic1->image().copy(picture), f.Pic2->image().copy(picture));
+        QCOMPARE(Convert(p), original);
+        Key(f, Qt::Key_Z);
+        QVERIFY(Module1::ImageData.empty());
+    }
+
+    void messageNeverTypedIntoConvertsToTheSameFile() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        QVERIFY(
+            Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
+        const QByteArray original = Convert(p);  // a text item of 121 zero bytes
+        QCOMPARE(original.mid(57, 121), QByteArray(121, '\0'));
+        Drop(f, {p.write("b.smi", original)});
+        QCOMPARE(f.Text1()->text(), QString());
+        QCOMPARE(Convert(p), original);
+    }
+
+    // A file that cannot be used is reported once, by name and reason, and changes nothing.
+    void unusableFilesChangeNothing_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");  // empty for a missing file
+        QTest::addColumn<QString>("reason");
+        QByteArray damaged(544, '\0');
+        QTest::newRow("a message whose layout does not hold")
+            << "bad.smi" << damaged << "is not a stored picture message (at offset 0";
+        QTest::newRow("a message cut short")
+            << "short.smi" << QByteArray(100, '\1') << "is not a stored picture message";
+        QTest::newRow("an empty message") << "empty.smi" << QByteArray("") << "the file is empty";
+        QTest::newRow("a missing file") << "gone.smi" << QByteArray() << "No such file";
+        QTest::newRow("no picture") << "notes.txt" << QByteArray("just words") << "";
+        QByteArray huge = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+        huge += QByteArray::fromHex("000186a0000186a00806000000");  // 100000 × 100000
+        QTest::newRow("a picture too large to import") << "huge.png" << huge << "";
+    }
+    void unusableFilesChangeNothing() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        Loaded p;
+        Form1& f = p.form1();
+        Key(f, Qt::Key_F2, {});
+        const std::string image = Module1::ImageData;
+        const QImage pic1 = f.Pic1->image();
+        const std::string smsText(Module1::SmsText.view());
+        const QString path = bytes.isNull() ? p.folder.filePath(name) : p.write(name, bytes);
+        Drop(f, {path});
+        QCOMPARE(p.dialogs.messages.size(), 1);
+        QVERIFY2(p.dialogs.messages[0].startsWith("Cannot read \"" + path + "\": "),
+                 qPrintable(p.dialogs.messages[0]));
+        QVERIFY2(p.dialogs.messages[0].contains(reason), qPrintable(p.dialogs.messages[0]));
+        QCOMPARE(Module1::ImageData, image);
+        QCOMPARE(f.Pic1->image(), pic1);
+        QCOMPARE(std::string(Module1::SmsText.view()), smsText);
+        QCOMPARE(f.Text1()->text(), QStringLiteral("Meet at 8"));
+        QCOMPARE(f.history().undoSteps(), std::size_t(1));
+        Key(f, Qt::Key_Z);  // the history still holds the F2
+        QCOMPARE(Module1::ImageData, pelmora::Inverted(image));
+    }
+
+    void severalDroppedFilesTakeTheFirstAndSaySo() {
+        QByteArray message;
+        {
+            Loaded p;
+            message = Convert(p);
+        }
+        StartedProgram p;
+        Form1& f = p.form1();
+        Drop(f, {p.write("first.smi", message), p.write("second.smi", QByteArray(3, 'x'))});
+        QVERIFY(p.dialogs.messages.isEmpty());
+        QCOMPARE(f.L1->text(), QStringLiteral("First of 2 files"));
+        QCOMPARE(QByteArray::fromStdString(Module1::ImageData),
+                 message.mid(233, 124) + message.mid(405, 128));
+    }
+
+    // A dropped picture arrives as pelmora-cli --auto --fit reads it: the same preview, and F4
+    // writes the bytes its convert writes.
+    void droppedPictureMatchesTheCommandLineTool_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QImage>("picture");
+        QTest::newRow("PNG of 72x28") << "logo.png" << Drawing(72, 28);
+        QTest::newRow("PNG of another size, fitted") << "photo.png" << Drawing(300, 200);
+        QTest::newRow("24-bit BMP, fitted") << "paint.bmp" << Drawing(100, 100);
+        QTest::newRow("JPEG, fitted") << "camera.jpg" << Drawing(160, 120);
+    }
+    void droppedPictureMatchesTheCommandLineTool() {
+        QFETCH(QString, name);
+        QFETCH(QImage, picture);
+        if (qEnvironmentVariableIsEmpty("PELMORA_CLI")) {
+            QSKIP("PELMORA_CLI names no pelmora-cli");
+        }
+        StartedProgram p;
+        Form1& f = p.form1();
+        const QString path = p.folder.filePath(name);
+        QVERIFY(picture.save(path));
+        Drop(f, {path});
+        QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
+        QCOMPARE(PreviewText(*f.Pic2), Cli({"preview", "--auto", "--fit", path}));
+        f.Text1()->setText(QStringLiteral("Meet at 8"));
+        const QString cliFile = p.folder.filePath("cli.smi");
+        Cli({"convert", "--auto", "--fit", "--text", "Meet at 8", "-q", "-o", cliFile, path});
+        QCOMPARE(Convert(p), ReadAll(cliFile));
+        Key(f, Qt::Key_Z);  // the import is one step
+        QVERIFY(Module1::ImageData.empty());
+    }
+
+    void ctrlIChoosesWithTheDesktopsDialog() {
+        QByteArray message;
+        {
+            Loaded p;
+            message = Convert(p);
+        }
+        StartedProgram p;
+        Form1& f = p.form1();
+        Key(f, Qt::Key_I);  // cancelled
+        QCOMPARE(p.dialogs.fileFilters.size(), 1);
+        QVERIFY(p.dialogs.fileFilters[0].contains("*.png"));
+        QVERIFY(p.dialogs.fileFilters[0].contains("*.smi"));
+        QVERIFY(Module1::ImageData.empty());
+        p.dialogs.fileNames << p.write("m.smi", message);
+        Key(f, Qt::Key_I);
+        QCOMPARE(QByteArray::fromStdString(Module1::ImageData),
+                 message.mid(233, 124) + message.mid(405, 128));
+        QCOMPARE(f.Text1()->text(), QStringLiteral("Meet at 8"));
+    }
+};
+
+QTEST_MAIN(PictureTest)
+#include "picture_test.moc"

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/form1/PictureFile.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/Layout.h"
+#include "core/ReadFile.h"
+#include "core/StoredMessage.h"
+#include "core/StoredMessageReader.h"
+#include "core/import/Import.h"
+
+namespace form1file {
+namespace {
+
+constexpr std::string_view kMessageEnding = ".smi";
+constexpr std::size_t kSignatureSize = 22;  // " /" and a 20-character domain
+
+pelmora::Result<Opened> ReadMessage(const std::string& path, std::string_view bytes) {
+    const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes);
+    if (!m.valid()) {
+        const pelmora::LayoutProblem& p = m.problems.front();
+        std::string reason = "it is not a stored picture message (at offset " +
+                             std::to_string(p.offset) + ", " + p.field + ": expected " +
+                             p.expected + ", found " + p.found + ")";
+        return pelmora::InvalidContent(path, reason);
+    }
+    Opened opened;
+    opened.image = m.image;
+    opened.isMessage = true;
+    opened.textField = m.text;
+    opened.text = TextWithoutSignature(m.text);
+    return opened;
+}
+
+pelmora::Result<Opened> ImportPicture(const std::string& path, std::string_view bytes) {
+    pelmora::ImportOptions options;
+    options.fit = true;  // a picture of another size is scaled and dithered onto 72×28
+    pelmora::Result<pelmora::ImageRows> rows = pelmora::ImportPicture(bytes, options, path);
+    if (!rows) {
+        return rows.failure();
+    }
+    Opened opened;
+    opened.image.assign(rows.value().data(), rows.value().size());
+    return opened;
+}
+
+}  // namespace
+
+bool IsStoredMessageName(std::string_view path) {
+    if (path.size() < kMessageEnding.size()) {
+        return false;
+    }
+    return std::equal(
+        kMessageEnding.begin(), kMessageEnding.end(),
+        path.end() - static_cast<std::ptrdiff_t>(kMessageEnding.size()),
+        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+std::string TextWithoutSignature(std::string_view field) {
+    std::string_view text = field;
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) {
+        text.remove_suffix(1);
+    }
+    const std::string_view own = pelmora::kSignatureSuffix;
+    if (text.size() >= own.size() && text.substr(text.size() - own.size()) == own) {
+        return std::string(text.substr(0, text.size() - own.size()));
+    }
+    // Another build's domain: " /" and 20 characters without a blank.
+    if (text.size() >= kSignatureSize) {
+        const std::string_view tail = text.substr(text.size() - kSignatureSize);
+        if (tail.substr(0, 2) == " /" && tail.substr(2).find(' ') == std::string_view::npos) {
+            return std::string(text.substr(0, text.size() - kSignatureSize));
+        }
+    }
+    return std::string(text);
+}
+
+pelmora::Result<Opened> OpenPictureOrMessage(const std::string& pathUtf8) {
+    const pelmora::Result<std::string> bytes =
+        pelmora::ReadFileBytes(pathUtf8, pelmora::kMaxInputFile);
+    if (!bytes) {
+        return bytes.failure();
+    }
+    if (IsStoredMessageName(pathUtf8)) {
+        return ReadMessage(pathUtf8, bytes.value());
+    }
+    return ImportPicture(pathUtf8, bytes.value());
+}
+
+}  // namespace form1file
