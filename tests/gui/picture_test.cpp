@@ -158,24 +158,25 @@ private slots:
     void dragPaintsWithTheColourOfTheFirstPixel() {
         Loaded p;
         Form1& f = p.form1();
+        constexpr std::size_t row5 = 36;  // nine bytes a row
         Module1::ImageData = std::string(252, '\0');
-        Module1::ImageData[9 * 4] = char(0x10);  // row 5, column 4 is dark already
+        Module1::ImageData[row5] = char(0x10);  // row 5, column 4 is dark already
         QTest::mousePress(f.Pic2, Qt::LeftButton, {}, QPoint(2, 5));
         QTest::mouseMove(f.Pic2, QPoint(30, 5));  // a quick move: every pixel between
         QTest::mouseMove(f.Pic2, QPoint(30, 8));
         QTest::mouseRelease(f.Pic2, Qt::LeftButton, {}, QPoint(30, 8));
         for (int x = 2; x <= 30; ++x) {
-            QVERIFY2(uchar(Module1::ImageData[std::size_t(9 * 4 + (x - 1) / 8)]) &
+            QVERIFY2(uchar(Module1::ImageData[row5 + std::size_t(x - 1) / 8]) &
                          (0x80U >> unsigned((x - 1) % 8)),
                      qPrintable(QString("column %1").arg(x)));
         }
         QVERIFY(uchar(Module1::ImageData[9 * 7 + 3]) & 0x04U);  // (30, 8)
-        QVERIFY(!(uchar(Module1::ImageData[9 * 4]) & 0x80U));   // (1, 5) left alone
+        QVERIFY(!(uchar(Module1::ImageData[row5]) & 0x80U));    // (1, 5) left alone
         const QColor dark = f.Pic2->palette().color(QPalette::ButtonText);
         QCOMPARE(f.Pic2->image().pixelColor(17, 5), dark);
         Key(f, Qt::Key_Z);  // the stroke is one step
-        QCOMPARE(uchar(Module1::ImageData[9 * 4]), uchar(0x10));
-        QCOMPARE(Module1::ImageData.substr(9 * 4 + 1), std::string(252 - 37, '\0'));
+        QCOMPARE(uchar(Module1::ImageData[row5]), uchar(0x10));
+        QCOMPARE(Module1::ImageData.substr(row5 + 1), std::string(252 - 37, '\0'));
     }
 
     void hintNamesThePixelUnderThePointer() {

@@ -14,7 +14,6 @@ namespace form1file {
 namespace {
 
 constexpr std::string_view kMessageEnding = ".smi";
-constexpr std::size_t kSignatureSize = 22;  // " /" and a 20-character domain
 
 pelmora::Result<Opened> ReadMessage(const std::string& path, std::string_view bytes) {
     const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes);
@@ -67,10 +66,10 @@ std::string TextWithoutSignature(std::string_view field) {
         return std::string(text.substr(0, text.size() - own.size()));
     }
     // Another build's domain: " /" and 20 characters without a blank.
-    if (text.size() >= kSignatureSize) {
-        const std::string_view tail = text.substr(text.size() - kSignatureSize);
+    if (text.size() >= pelmora::kSignatureSize) {
+        const std::string_view tail = text.substr(text.size() - pelmora::kSignatureSize);
         if (tail.substr(0, 2) == " /" && tail.substr(2).find(' ') == std::string_view::npos) {
-            return std::string(text.substr(0, text.size() - kSignatureSize));
+            return std::string(text.substr(0, text.size() - pelmora::kSignatureSize));
         }
     }
     return std::string(text);
