@@ -61,8 +61,8 @@ void Expect(Effect effect, const Seen& before, const Seen& after, const StartedP
         // The lines the help already had, byte for byte, then the newer keys.
         QCOMPARE(p.dialogs.messages.last(),
                  QStringLiteral("F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to "
-                                ".smo\rF5 - Load to phone\rF6 - Send as sms\rCtrl+O - Open BMP "
-                                "file\rEsc - Exit Programm"
+                                ".smo\rCtrl+O - Open BMP file\rEsc - Exit Programm"
+                                "\rF5 - Load to phone\rF6 - Send as sms"
                                 "\rCtrl+I - Import picture or .smi\rCtrl+Z - Undo\rCtrl+Y - Redo"
                                 "\rClick screen - Draw"));
     }

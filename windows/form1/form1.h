@@ -127,9 +127,11 @@ namespace form1text {
 inline const char* const Title = "Pelmora v1.01";
 // "Mirr Vert" and "Programm" are the program's own spelling, kept as users know them.
 inline const char* const Help =
-    "F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to .smo\rF5 - Load to phone\rF6 - "
-    "Send as sms\rCtrl+O - Open BMP file\rEsc - Exit Programm"
-    "\rCtrl+I - Import picture or .smi\rCtrl+Z - Undo\rCtrl+Y - Redo\rClick screen - Draw";
+    "F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to .smo\rCtrl+O - Open BMP "
+    "file\rEsc - Exit Programm"
+    // The newer keys come after the six lines users have always seen, which stay as they were.
+    "\rF5 - Load to phone\rF6 - Send as sms\rCtrl+I - Import picture or .smi\rCtrl+Z - Undo"
+    "\rCtrl+Y - Redo\rClick screen - Draw";
 inline const char* const ImportTitle = "Import picture";
 inline const char* const ImportFilter =
     "Pictures and messages (*.bmp *.png *.gif *.jpg *.jpeg *.smi);;"
