@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PixelCase{"row_2_starts_at_byte_9", 1, 2, 9, 0x80},
                       PixelCase{"inside", 13, 5, 4 * 9 + 1, 0x08},
                       PixelCase{"bottom_right_is_the_last_bytes_low_bit", 72, 28, 251, 0x01}),
-    [](const ::testing::TestParamInfo<PixelCase>& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct OutsideCase {
     const char* name;
@@ -61,12 +61,13 @@ TEST_P(PixelOutsideTest, ChangesNothing) {
     EXPECT_FALSE(pelmora::HoldsPixel(image, c.x, c.y));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outside, PixelOutsideTest,
-    ::testing::Values(OutsideCase{"column_0", 0, 5, 252}, OutsideCase{"column_73", 73, 5, 252},
-                      OutsideCase{"row_0", 5, 0, 252}, OutsideCase{"row_29", 5, 29, 252},
-                      OutsideCase{"no_picture", 5, 5, 0},
-                      OutsideCase{"a_picture_cut_short", 72, 28, 251}),
-    [](const ::testing::TestParamInfo<OutsideCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outside, PixelOutsideTest,
+                         ::testing::Values(OutsideCase{"column_0", 0, 5, 252},
+                                           OutsideCase{"column_73", 73, 5, 252},
+                                           OutsideCase{"row_0", 5, 0, 252},
+                                           OutsideCase{"row_29", 5, 29, 252},
+                                           OutsideCase{"no_picture", 5, 5, 0},
+                                           OutsideCase{"a_picture_cut_short", 72, 28, 251}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
