@@ -6,14 +6,15 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include "core/FileIo.h"
+#include "core/FileIoSystem.h"
 #include "core/FilePath.h"
 
 namespace pelmora::fileio {
 namespace {
 
-AfterLengthHook afterLength = nullptr;
 BeforeMoveHook beforeMove = nullptr;
 
 // The temporary file an interrupt must remove; written before the flag is raised, so the
@@ -41,34 +42,10 @@ void HandleIfDefault(int signal) {
     }
 }
 
-Failure Refusal(Failure::Kind kind, const std::filesystem::path& path) {
-    Failure f;
-    f.kind = kind;
-    f.path = Utf8FromPath(path);
-    return f;
-}
+}  // namespace
 
-// An open descriptor that closes itself on every path.
-class Descriptor {
-public:
-    Descriptor() = default;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    void reset(int fd) { fd_ = fd; }  // only while it holds none
-    [[nodiscard]] int get() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
-
-// Opens a regular file for reading and tells its length; anything else is refused.
-// Non-blocking, so that a FIFO is refused here instead of waiting for a writer.
-Result<std::uint64_t> OpenRegular(const std::filesystem::path& path, Descriptor& out) {
+Result<RegularFile> RegularFile::Open(const std::filesystem::path& path) {
+    // Non-blocking, so that a FIFO is refused here instead of waiting for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == EISDIR) {
@@ -76,7 +53,7 @@ Result<std::uint64_t> OpenRegular(const std::filesystem::path& path, Descriptor&
         }
         return SystemFailure(Failure::Step::Read, Utf8FromPath(path), errno);
     }
-    out.reset(fd);
+    RegularFile file(fd, path, 0);  // closes fd on every path from here
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         return SystemFailure(Failure::Step::Read, Utf8FromPath(path), errno);
@@ -87,20 +64,30 @@ Result<std::uint64_t> OpenRegular(const std::filesystem::path& path, Descriptor&
     if (!S_ISREG(info.st_mode)) {
         return Refusal(Failure::Kind::NotRegular, path);
     }
-    return static_cast<std::uint64_t>(info.st_size);
+    file.length_ = static_cast<std::uint64_t>(info.st_size);
+    return file;
 }
 
-// Reads up to count bytes at from; fewer only at the end of the file.
-Result<std::size_t> ReadAt(int fd, char* into, std::size_t count, off_t from,
-                           const std::filesystem::path& path) {
+RegularFile::RegularFile(RegularFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, kNone)),
+      path_(std::move(other.path_)),
+      length_(other.length_) {}
+
+RegularFile::~RegularFile() {
+    if (handle_ != kNone) {
+        ::close(handle_);
+    }
+}
+
+Result<std::size_t> RegularFile::ReadAt(char* into, std::size_t count, std::uint64_t from) const {
     std::size_t got = 0;
     while (got < count) {
-        const ssize_t n = ::pread(fd, into + got, count - got, from + static_cast<off_t>(got));
+        const ssize_t n = ::pread(handle_, into + got, count - got, static_cast<off_t>(from + got));
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n < 0) {
-            return SystemFailure(Failure::Step::Read, Utf8FromPath(path), errno);
+            return SystemFailure(Failure::Step::Read, Utf8FromPath(path_), errno);
         }
         if (n == 0) {
             break;
@@ -110,7 +97,7 @@ Result<std::size_t> ReadAt(int fd, char* into, std::size_t count, off_t from,
     return got;
 }
 
-}  // namespace
+void UseBinaryStandardStreams() {}  // POSIX streams never translate line ends
 
 void IgnoreFileSizeSignal() {
     std::signal(SIGXFSZ, SIG_IGN);
@@ -159,119 +146,8 @@ Result<void> MoveInto(const std::filesystem::path& from, const std::filesystem::
     return {};
 }
 
-Result<std::string> ReadStandardInput(std::uint64_t limit) {
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
-        bytes.append(buffer, n);
-        if (bytes.size() > limit) {
-            Failure f;
-            f.kind = Failure::Kind::TooLarge;
-            f.path = "-";
-            f.limit = limit;
-            return f;
-        }
-        if (n < sizeof buffer) {
-            break;
-        }
-    }
-    if (std::ferror(stdin) != 0) {
-        return SystemFailure(Failure::Step::Read, "-", errno != 0 ? errno : EIO);
-    }
-    return bytes;
-}
-
-Result<void> WriteStandardOutput(std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        std::fflush(stdout) != 0) {
-        return SystemFailure(Failure::Step::Write, "-", errno != 0 ? errno : EIO);
-    }
-    return {};
-}
-
 bool StandardOutputIsTerminal() {
     return ::isatty(STDOUT_FILENO) != 0;
-}
-
-void SetAfterLengthHook(AfterLengthHook hook) {
-    afterLength = hook;
-}
-
-Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t count,
-                             std::string_view needs) {
-    Descriptor fd;
-    const Result<std::uint64_t> length = OpenRegular(path, fd);
-    if (!length) {
-        return length.failure();
-    }
-    if (length.value() == 0) {
-        return Refusal(Failure::Kind::Empty, path);
-    }
-    if (length.value() < count) {
-        Failure f = Refusal(Failure::Kind::TooShort, path);
-        f.size = length.value();
-        f.limit = count;
-        f.detail = std::string(needs);
-        return f;
-    }
-    if (afterLength != nullptr) {
-        afterLength(path);
-    }
-    std::string bytes(count, '\0');
-    const auto from = static_cast<off_t>(length.value() - count);
-    const Result<std::size_t> got = ReadAt(fd.get(), bytes.data(), count, from, path);
-    if (!got) {
-        return got.failure();
-    }
-    if (got.value() != count) {
-        return Refusal(Failure::Kind::Changed, path);  // it shrank after its length was read
-    }
-    return bytes;
-}
-
-Result<std::string> ReadHead(const std::filesystem::path& path, std::size_t count) {
-    Descriptor fd;
-    const Result<std::uint64_t> length = OpenRegular(path, fd);
-    if (!length) {
-        return length.failure();
-    }
-    std::string bytes(count, '\0');
-    const Result<std::size_t> got = ReadAt(fd.get(), bytes.data(), count, 0, path);
-    if (!got) {
-        return got.failure();
-    }
-    bytes.resize(got.value());
-    return bytes;
-}
-
-Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t limit) {
-    Descriptor fd;
-    const Result<std::uint64_t> length = OpenRegular(path, fd);
-    if (!length) {
-        return length.failure();
-    }
-    if (length.value() > limit) {
-        Failure f = Refusal(Failure::Kind::TooLarge, path);
-        f.size = length.value();
-        f.limit = limit;
-        return f;
-    }
-    if (afterLength != nullptr) {
-        afterLength(path);
-    }
-    // One byte more than the length, to see a file that grew while it was read.
-    const auto size = static_cast<std::size_t>(length.value());
-    std::string bytes(size + 1, '\0');
-    const Result<std::size_t> got = ReadAt(fd.get(), bytes.data(), size + 1, 0, path);
-    if (!got) {
-        return got.failure();
-    }
-    if (got.value() != size) {
-        return Refusal(Failure::Kind::Changed, path);
-    }
-    bytes.resize(size);
-    return bytes;
 }
 
 Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {

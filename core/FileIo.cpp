@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The file operations that are the same on every system, over FileIoSystem.h.
+#include <cerrno>
+#include <cstdio>
+
+#include "core/FileIo.h"
+#include "core/FileIoSystem.h"
+#include "core/FilePath.h"
+
+namespace pelmora::fileio {
+namespace {
+
+AfterLengthHook afterLength = nullptr;
+
+void AfterLength(const std::filesystem::path& path) {
+    if (afterLength != nullptr) {
+        afterLength(path);
+    }
+}
+
+}  // namespace
+
+Failure Refusal(Failure::Kind kind, const std::filesystem::path& path) {
+    Failure f;
+    f.kind = kind;
+    f.path = Utf8FromPath(path);
+    return f;
+}
+
+void SetAfterLengthHook(AfterLengthHook hook) {
+    afterLength = hook;
+}
+
+Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t count,
+                             std::string_view needs) {
+    const Result<RegularFile> file = RegularFile::Open(path);
+    if (!file) {
+        return file.failure();
+    }
+    const std::uint64_t length = file.value().length();
+    if (length == 0) {
+        return Refusal(Failure::Kind::Empty, path);
+    }
+    if (length < count) {
+        Failure f = Refusal(Failure::Kind::TooShort, path);
+        f.size = length;
+        f.limit = count;
+        f.detail = std::string(needs);
+        return f;
+    }
+    AfterLength(path);
+    std::string bytes(count, '\0');
+    const Result<std::size_t> got = file.value().ReadAt(bytes.data(), count, length - count);
+    if (!got) {
+        return got.failure();
+    }
+    if (got.value() != count) {
+        return Refusal(Failure::Kind::Changed, path);  // it shrank after its length was read
+    }
+    return bytes;
+}
+
+Result<std::string> ReadHead(const std::filesystem::path& path, std::size_t count) {
+    const Result<RegularFile> file = RegularFile::Open(path);
+    if (!file) {
+        return file.failure();
+    }
+    std::string bytes(count, '\0');
+    const Result<std::size_t> got = file.value().ReadAt(bytes.data(), count, 0);
+    if (!got) {
+        return got.failure();
+    }
+    bytes.resize(got.value());
+    return bytes;
+}
+
+Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t limit) {
+    const Result<RegularFile> file = RegularFile::Open(path);
+    if (!file) {
+        return file.failure();
+    }
+    const std::uint64_t length = file.value().length();
+    if (length > limit) {
+        Failure f = Refusal(Failure::Kind::TooLarge, path);
+        f.size = length;
+        f.limit = limit;
+        return f;
+    }
+    AfterLength(path);
+    // One byte more than the length, to see a file that grew while it was read.
+    const auto size = static_cast<std::size_t>(length);
+    std::string bytes(size + 1, '\0');
+    const Result<std::size_t> got = file.value().ReadAt(bytes.data(), size + 1, 0);
+    if (!got) {
+        return got.failure();
+    }
+    if (got.value() != size) {
+        return Refusal(Failure::Kind::Changed, path);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+Result<std::string> ReadStandardInput(std::uint64_t limit) {
+    UseBinaryStandardStreams();
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
+        bytes.append(buffer, n);
+        if (bytes.size() > limit) {
+            Failure f;
+            f.kind = Failure::Kind::TooLarge;
+            f.path = "-";
+            f.limit = limit;
+            return f;
+        }
+        if (n < sizeof buffer) {
+            break;
+        }
+    }
+    if (std::ferror(stdin) != 0) {
+        return SystemFailure(Failure::Step::Read, "-", errno != 0 ? errno : EIO);
+    }
+    return bytes;
+}
+
+Result<void> WriteStandardOutput(std::string_view bytes) {
+    UseBinaryStandardStreams();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0) {
+        return SystemFailure(Failure::Step::Write, "-", errno != 0 ? errno : EIO);
+    }
+    return {};
+}
+
+}  // namespace pelmora::fileio
