@@ -94,14 +94,6 @@ std::optional<pelmora::Failure> SendingNumbers(const Arguments& a,
     return std::nullopt;
 }
 
-std::string Numbers(const std::vector<int>& numbers) {
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
-    }
-    return text;
-}
-
 }  // namespace
 
 pelmora::Result<StoreRequest> StoreRequestOf(const Arguments& a, std::time_t now) {
@@ -190,7 +182,7 @@ int RunStore(const StoreRequest& request) {
     const pelmora::phone::Stored& s = stored.value();
     const std::string name = s.folderName.empty() ? std::string() : " (" + s.folderName + ")";
     std::printf("stored in folder %d%s: locations %s\n", s.folder, name.c_str(),
-                Numbers(s.locations).c_str());
+                pelmora::phone::NumberList(s.locations).c_str());
     return 0;
 }
 
@@ -208,7 +200,7 @@ int RunSend(const SendRequest& request) {
         return Failed(sent.failure());
     }
     std::printf("sent to %s: message references %s\n", request.to.Text().c_str(),
-                Numbers(sent.value()).c_str());
+                pelmora::phone::NumberList(sent.value()).c_str());
     return 0;
 }
 

@@ -11,6 +11,14 @@ extern const char kSampleConfiguration[] =
     "; at for modems and most phones; dku2 or fbus for older Nokia cables\n"
     "connection = at\n";
 
+std::string NumberList(const std::vector<int>& numbers) {
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
+    }
+    return text;
+}
+
 std::string NoConfigurationAdvice(const std::vector<std::string>& files) {
     std::string advice =
         "No phone is set up for gammu: none of these configuration files exists:\n";

@@ -53,6 +53,9 @@ struct Stored {
                                             const std::optional<Address>& serviceCentre,
                                             const PartDone& done);
 
+// Locations or message references as a report lists them: "3, 4, 5".
+[[nodiscard]] std::string NumberList(const std::vector<int>& numbers);
+
 // The files gammu reads its configuration from, in the order it tries them.
 [[nodiscard]] std::vector<std::string> ConfigurationFiles();
 

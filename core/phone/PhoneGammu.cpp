@@ -157,13 +157,11 @@ std::string PartsDone(const std::vector<int>& numbers, const char* oneVerb, cons
                       const char* what) {
     const bool many = numbers.size() > 1;
     std::string parts;
-    std::string list;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         parts += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(i + 1);
-        list += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
     }
     return (many ? "Parts " : "Part ") + parts + " " + (many ? manyVerb : oneVerb) + " " + what +
-           (many ? "s " : " ") + list;
+           (many ? "s " : " ") + NumberList(numbers);
 }
 
 struct SendReport {

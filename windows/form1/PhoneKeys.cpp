@@ -31,14 +31,6 @@ std::string Sentence(const pelmora::Failure& failure) {
     return text;
 }
 
-std::string Numbers(const std::vector<int>& numbers) {
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + std::to_string(numbers[i]);
-    }
-    return text;
-}
-
 }  // namespace
 
 void StoreInPhone(const pelmora::phone::Setup& setup) {
@@ -58,7 +50,8 @@ void StoreInPhone(const pelmora::phone::Setup& setup) {
     if (!s.folderName.empty()) {
         where = s.folderName + " (" + where + ")";
     }
-    platform.MsgBox("Loaded to phone: " + where + ", locations " + Numbers(s.locations) + ".");
+    platform.MsgBox("Loaded to phone: " + where + ", locations " +
+                    pelmora::phone::NumberList(s.locations) + ".");
 }
 
 void SendThroughPhone(const pelmora::phone::Setup& setup) {
@@ -90,7 +83,7 @@ void SendThroughPhone(const pelmora::phone::Setup& setup) {
         return;
     }
     platform.MsgBox("Sent to " + to.value().Text() + " as sms: message references " +
-                    Numbers(sent.value()) + ".");
+                    pelmora::phone::NumberList(sent.value()) + ".");
 }
 
 }  // namespace phonekeys
