@@ -10,28 +10,15 @@ import json
 import re
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import checks  # noqa: E402
+
 CLI, WRITE_MESSAGE = sys.argv[1], sys.argv[2]
-results = []
-
-
-def case(name):
-    def wrap(fn):
-        try:
-            fn()
-            results.append((name, None))
-        except AssertionError as e:
-            results.append((name, str(e) or "assertion failed"))
-        except Exception as e:  # a crash in a case is a failure of that case
-            results.append((name, f"{type(e).__name__}: {e}"))
-        return fn
-    return wrap
-
 
 def run(*args, cwd=None):
     # The bound turns a read that blocks (a FIFO with no writer) into a failed case.
@@ -58,20 +45,6 @@ def magick(src, dst, *opts):
     subprocess.run(["convert", src, *opts, dst], check=True, capture_output=True)
 
 
-def paint_bmp(rows):
-    """Black first in the palette, rows bottom-up, as Paint writes a monochrome bitmap."""
-    head = b"BM" + struct.pack("<IHHI", 62 + 336, 0, 0, 62)
-    head += struct.pack("<IiiHHIIiiII", 40, 72, 28, 1, 1, 0, 336, 2835, 2835, 2, 0)
-    data = b""
-    for row in reversed(rows):
-        stored = bytearray(12)
-        for x, c in enumerate(row):
-            if c != "#":
-                stored[x // 8] |= 0x80 >> (x % 8)
-        data += bytes(stored)
-    return head + b"\0\0\0\0\xff\xff\xff\0" + data
-
-
 def show(path):
     code, out, err = run("show", "--json", path)
     assert code == 0, f"show exit {code}: {err}{out}"
@@ -95,7 +68,7 @@ KINDS = {
 }
 
 for kind, (ext, opts) in KINDS.items():
-    @case(f"round trip --auto: {kind}")
+    @checks.case(f"round trip --auto: {kind}")
     def _(kind=kind, ext=ext, opts=opts):
         src = os.path.join(tmp, f"{kind.split(',')[0].replace(' ', '-')}.{ext}")
         *flags, prefix = opts
@@ -109,18 +82,18 @@ for kind, (ext, opts) in KINDS.items():
         assert m["text"].startswith("Grüße\r\nat 8 /") and len(m["text"]) == 11 + 22, m["text"]
 
 
-@case("round trip of the raw reading: Paint bitmap converts the right way up")
+@checks.case("round trip of the raw reading: Paint bitmap converts the right way up")
 def _():
     src = os.path.join(tmp, "paint.bmp")
-    open(src, "wb").write(paint_bmp(picture()))
+    open(src, "wb").write(checks.paint_bmp(picture()))
     code, stdout, err = run("preview", src)
     assert code == 0 and stdout.splitlines() == picture(), err + stdout
 
 
-@case("white-first palette is read as it looks with --auto")
+@checks.case("white-first palette is read as it looks with --auto")
 def _():
     src = os.path.join(tmp, "white-first.bmp")
-    data = bytearray(paint_bmp(picture()))
+    data = bytearray(checks.paint_bmp(picture()))
     data[54:62] = b"\xff\xff\xff\0\0\0\0\0"  # swap the palette
     for i in range(62, len(data)):
         if (i - 62) % 12 < 9:
@@ -130,7 +103,7 @@ def _():
     assert code == 0 and stdout.splitlines() == picture(), err + stdout
 
 
-@case("--fit scales a large picture onto 72x28, centred on white")
+@checks.case("--fit scales a large picture onto 72x28, centred on white")
 def _():
     src = os.path.join(tmp, "big.png")
     # Left half black, right half white, 4:3: scaled to 37x28 in the middle.
@@ -143,7 +116,7 @@ def _():
     assert all(r[18:35] == "#" * 17 and r[37:54] == "." * 17 for r in rows), "\n".join(rows)
 
 
-@case("--fit dithers grey to a mix of dark and clear")
+@checks.case("--fit dithers grey to a mix of dark and clear")
 def _():
     src = os.path.join(tmp, "grey.png")
     subprocess.run(["convert", "-size", "144x56", "xc:gray50", src], check=True)
@@ -152,11 +125,11 @@ def _():
     assert code == 0 and 0.4 * 2016 < dark < 0.6 * 2016, f"{dark} dark pixels"
 
 
-@case("the tool and the window's core write the same bytes")
+@checks.case("the tool and the window's core write the same bytes")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
     src = os.path.join(folder, "logo.bmp")
-    open(src, "wb").write(paint_bmp(picture()))
+    open(src, "wb").write(checks.paint_bmp(picture()))
     subprocess.run([WRITE_MESSAGE, src, "Same text"], cwd=folder, check=True, capture_output=True)
     code, _, err = run("convert", "--text", "Same text", "-o", "cli.smi", src, cwd=folder)
     assert code == 0, err
@@ -164,10 +137,10 @@ def _():
     assert open(os.path.join(folder, "cli.smi"), "rb").read() == window
 
 
-@case("no option writes the date-and-time name into the current folder")
+@checks.case("no option writes the date-and-time name into the current folder")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
-    open(os.path.join(folder, "p.bmp"), "wb").write(paint_bmp(picture()))
+    open(os.path.join(folder, "p.bmp"), "wb").write(checks.paint_bmp(picture()))
     code, stdout, err = run("convert", "p.bmp", cwd=folder)
     name = stdout.strip()
     assert code == 0 and name.endswith("-out.smi") and len(name) == len("24.04.2003-14.33.24-out.smi"), stdout + err
@@ -176,13 +149,13 @@ def _():
     assert text.startswith(" /") and len(text) == 22, text  # the signature alone
 
 
-@case("a batch goes on past a failing input and exits 1")
+@checks.case("a batch goes on past a failing input and exits 1")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
     out = os.path.join(folder, "out")
     os.mkdir(out)
     for n in ("a", "c"):
-        open(os.path.join(folder, f"{n}.bmp"), "wb").write(paint_bmp(picture()))
+        open(os.path.join(folder, f"{n}.bmp"), "wb").write(checks.paint_bmp(picture()))
     open(os.path.join(folder, "b.bmp"), "wb").write(b"short")
     code, stdout, err = run("convert", "-O", out, "a.bmp", "b.bmp", "c.bmp", cwd=folder)
     assert code == 1, code
@@ -257,7 +230,7 @@ ERRORS = [
 open(os.path.join(tmp, "short.bmp"), "wb").write(b"short")
 
 for name, args, status, words in ERRORS:
-    @case(f"error: {name}")
+    @checks.case(f"error: {name}")
     def _(args=args, status=status, words=words):
         code, stdout, err = run(*args, cwd=tmp)
         assert code == status, f"exit {code}, expected {status}: {err}"
@@ -288,13 +261,13 @@ os.mkdir(os.path.join(odd, "folder"))
 open(os.path.join(odd, "empty"), "wb").close()
 for what, (name, reason) in UNREADABLE.items():
     for command, arguments in READERS.items():
-        @case(f"{command} on {what} is refused at once")
+        @checks.case(f"{command} on {what} is refused at once")
         def _(arguments=arguments, name=name, reason=reason):
             code, _, err = run(*arguments(name), cwd=odd)
             assert code == 1, (code, err)
             assert err == f'pelmora-cli: Cannot read "{name}": {reason}.\n', err
 
-    @case(f"--text-file on {what} is refused at once")
+    @checks.case(f"--text-file on {what} is refused at once")
     def _(name=name, reason=reason):
         if name == "empty":
             return  # an empty text file is the empty text
@@ -305,7 +278,7 @@ for what, (name, reason) in UNREADABLE.items():
     assert not os.path.exists(os.path.join(odd, "x.smi"))
 
 
-@case("show lists every difference of a damaged file and exits 1")
+@checks.case("show lists every difference of a damaged file and exits 1")
 def _():
     good = os.path.join(tmp, "good.smi")
     assert run("convert", "-o", good, os.path.join(tmp, "paint.bmp"))[0] == 0
@@ -325,7 +298,7 @@ def _():
     assert code == 1 and "expected 544 bytes, found 500 bytes" in out, out
 
 
-@case("help and version")
+@checks.case("help and version")
 def _():
     for args in (["--help"], ["convert", "--help"], ["preview", "--help"], ["show", "--help"]):
         code, out, _ = run(*args)
@@ -342,7 +315,7 @@ def run_in(folder, *args, stdin=None):
 # Outputs that must never be written: each case names the arguments, the files it starts
 # with (name -> bytes) and words of the refusal; the files must be left as they were.
 def starting(*names):
-    return {n: paint_bmp(picture()) for n in names}
+    return {n: checks.paint_bmp(picture()) for n in names}
 
 
 KEPT = [
@@ -352,7 +325,7 @@ KEPT = [
     ("--no-clobber", ["convert", "-n", "-o", "taken.smi", "a.bmp"], {**starting("a.bmp"), "taken.smi": b"mine"}, ['"taken.smi"', "exists"]),
 ]
 for name, args, files, words in KEPT:
-    @case(f"never replaced: {name}")
+    @checks.case(f"never replaced: {name}")
     def _(args=args, files=files, words=words):
         folder = tempfile.mkdtemp(dir=tmp)
         os.mkdir(os.path.join(folder, "out"))
@@ -366,20 +339,20 @@ for name, args, files, words in KEPT:
             assert open(os.path.join(folder, n), "rb").read() == data, f"{n} changed"
 
 
-@case("conversions in the same second get -2, -3 instead of replacing each other")
+@checks.case("conversions in the same second get -2, -3 instead of replacing each other")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
-    open(os.path.join(folder, "a.bmp"), "wb").write(paint_bmp(picture()))
+    open(os.path.join(folder, "a.bmp"), "wb").write(checks.paint_bmp(picture()))
     names = [run_in(folder, "convert", "a.bmp")[1].decode().strip() for _ in range(3)]
     assert len(set(names)) == 3 and all(os.path.exists(os.path.join(folder, n)) for n in names), names
     stems = sorted(n[:-len("-out.smi")] for n in names)
     assert stems[1:] == [stems[0] + "-2", stems[0] + "-3"] or len({n[:19] for n in names}) > 1, names
 
 
-@case("a repeated input whose first write failed is tried again, not called just written")
+@checks.case("a repeated input whose first write failed is tried again, not called just written")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
-    open(os.path.join(folder, "a.bmp"), "wb").write(paint_bmp(picture()))
+    open(os.path.join(folder, "a.bmp"), "wb").write(checks.paint_bmp(picture()))
     os.mkdir(os.path.join(folder, "out"))
     # A file-size limit below 544 bytes stands in for a full disk.
     p = subprocess.run(["prlimit", "--fsize=100", CLI, "convert", "-O", "out", "a.bmp", "a.bmp"],
@@ -389,10 +362,10 @@ def _():
     assert os.listdir(os.path.join(folder, "out")) == []
 
 
-@case("a replaced file keeps its permissions")
+@checks.case("a replaced file keeps its permissions")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
-    open(os.path.join(folder, "a.bmp"), "wb").write(paint_bmp(picture()))
+    open(os.path.join(folder, "a.bmp"), "wb").write(checks.paint_bmp(picture()))
     out = os.path.join(folder, "private.smi")
     open(out, "wb").write(b"old")
     os.chmod(out, 0o600)
@@ -401,20 +374,20 @@ def _():
     assert len(open(out, "rb").read()) == 544
 
 
-@case("an output name as long as the system allows is written")
+@checks.case("an output name as long as the system allows is written")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
-    open(os.path.join(folder, "a.bmp"), "wb").write(paint_bmp(picture()))
+    open(os.path.join(folder, "a.bmp"), "wb").write(checks.paint_bmp(picture()))
     name = "n" * 251 + ".smi"
     code, _, err = run_in(folder, "convert", "-o", name, "a.bmp")
     assert code == 0 and os.path.getsize(os.path.join(folder, name)) == 544, err
     assert not [f for f in os.listdir(folder) if f.endswith(".tmp")]
 
 
-@case("- reads standard input and -o - writes standard output")
+@checks.case("- reads standard input and -o - writes standard output")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
-    bmp = paint_bmp(picture())
+    bmp = checks.paint_bmp(picture())
     open(os.path.join(folder, "a.bmp"), "wb").write(bmp)
     run_in(folder, "convert", "-o", "file.smi", "a.bmp")
     code, out, err = run_in(folder, "convert", "-o", "-", "-", stdin=bmp)
@@ -428,7 +401,7 @@ def _():
         "and a 72×28 one-bit bitmap needs at least 336 bytes.\n", err
 
 
-@case("-o - refuses to write the binary file to a terminal")
+@checks.case("-o - refuses to write the binary file to a terminal")
 def _():
     import pty
     leader, follower = pty.openpty()
@@ -439,14 +412,14 @@ def _():
     assert p.returncode == 2 and b"terminal" in p.stderr, p.stderr
 
 
-@case("the progress line on a terminal counts failed inputs apart")
+@checks.case("the progress line on a terminal counts failed inputs apart")
 def _():
     import pty
     folder = tempfile.mkdtemp(dir=tmp)
     inputs = []
     for i in range(101):
         inputs.append(os.path.join(folder, f"p{i}.bmp"))
-        open(inputs[-1], "wb").write(paint_bmp(picture()) if i % 50 else b"short")
+        open(inputs[-1], "wb").write(checks.paint_bmp(picture()) if i % 50 else b"short")
     leader, follower = pty.openpty()
     p = subprocess.Popen([CLI, "convert", "-O", folder, *inputs], stdout=subprocess.DEVNULL,
                          stderr=follower)
@@ -465,7 +438,7 @@ def _():
     assert b"converted 98 of 101, 3 failed" in seen, seen[-200:]
 
 
-@case("a write error on standard output is a failure")
+@checks.case("a write error on standard output is a failure")
 def _():
     with open("/dev/full", "wb") as full:
         p = subprocess.run([CLI, "preview", os.path.join(tmp, "paint.bmp")], stdout=full,
@@ -473,7 +446,7 @@ def _():
     assert p.returncode == 1 and b"Cannot write standard output: No space left" in p.stderr, p.stderr
 
 
-@case("show on a file too short for a picture prints none and says why")
+@checks.case("show on a file too short for a picture prints none and says why")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
     open(os.path.join(folder, "short.smi"), "wb").write(b"\0" * 300)
@@ -482,10 +455,10 @@ def _():
     assert code == 1 and "picture         none" in text and "#" not in text and "...." not in text, text
 
 
-@case("a text file ending in a lone CR, and a real U+FFFD, are read as written")
+@checks.case("a text file ending in a lone CR, and a real U+FFFD, are read as written")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
-    open(os.path.join(folder, "a.bmp"), "wb").write(paint_bmp(picture()))
+    open(os.path.join(folder, "a.bmp"), "wb").write(checks.paint_bmp(picture()))
     open(os.path.join(folder, "cr.txt"), "wb").write(b"Hi\r")
     assert run_in(folder, "convert", "--text-file", "cr.txt", "-o", "cr.smi", "a.bmp")[0] == 0
     assert show(os.path.join(folder, "cr.smi"))["text"].startswith("Hi /")
@@ -496,7 +469,7 @@ def _():
 # Without --auto the file's tail is read raw; a picture the first bytes name is sent to --auto.
 NAMED_BY_HEAD = [("PNG", "png"), ("GIF", "gif"), ("JPEG", "jpg")]
 for kind, ext in NAMED_BY_HEAD:
-    @case(f"a {kind} without --auto is refused and named")
+    @checks.case(f"a {kind} without --auto is refused and named")
     def _(kind=kind, ext=ext):
         folder = tempfile.mkdtemp(dir=tmp)
         magick(pbm, os.path.join(folder, f"p.{ext}"))
@@ -509,14 +482,14 @@ for kind, ext in NAMED_BY_HEAD:
         assert not os.path.exists(os.path.join(folder, "x.smi"))
 
 
-@case("the hint after an unknown command names a command that works")
+@checks.case("the hint after an unknown command names a command that works")
 def _():
     code, _, err = run("bogus")
     assert code == 2 and "Try 'pelmora-cli --help'." in err, err
     assert run("--help")[0] == 0
 
 
-@case("every option in --help is in the man page, and the man page names no other")
+@checks.case("every option in --help is in the man page, and the man page names no other")
 def _():
     man = open(os.path.join(os.path.dirname(__file__), "..", "..", "cli", "pelmora-cli.1.in")).read()
     documented = set(re.findall(r"\\-(?:\\-)?[A-Za-z](?:[A-Za-z]|\\-)*", man))
@@ -532,7 +505,7 @@ def _():
         f"only in the man page: {documented - listed}"
 
 
-@case("show --json stays valid JSON whatever bytes the text holds")
+@checks.case("show --json stays valid JSON whatever bytes the text holds")
 def _():
     good = os.path.join(tmp, "latin1.smi")
     assert run("convert", "-o", good, os.path.join(tmp, "paint.bmp"))[0] == 0
@@ -553,11 +526,11 @@ def default_fields():
             "--time", "2003-04-24T14:33:22+04:00", "--signature", m["text"].strip()]
 
 
-@case("the defaults given as options write the same bytes as none, and as the window")
+@checks.case("the defaults given as options write the same bytes as none, and as the window")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
     src = os.path.join(folder, "logo.bmp")
-    open(src, "wb").write(paint_bmp(picture()))
+    open(src, "wb").write(checks.paint_bmp(picture()))
     subprocess.run([WRITE_MESSAGE, src, "Same text"], cwd=folder, check=True, capture_output=True)
     window = open(os.path.join(folder, "24.04.2003-14.33.24-out.smi"), "rb").read()
     for name, extra in (("none", []), ("explicit", default_fields())):
@@ -578,7 +551,7 @@ FIELD_CASES = [
                   "2012-01-01 00:00:01 -05:30"]}),
 ]
 for name, options, expected in FIELD_CASES:
-    @case(f"field option: {name} changes that field alone")
+    @checks.case(f"field option: {name} changes that field alone")
     def _(options=options, expected=expected):
         plain = os.path.join(tmp, "plain.smi")
         changed = os.path.join(tmp, "changed.smi")
@@ -598,7 +571,7 @@ for name, options, expected in FIELD_CASES:
         assert differ and set(differ) <= fields, differ
 
 
-@case("--time now stamps the records a second apart, and the header as the third")
+@checks.case("--time now stamps the records a second apart, and the header as the third")
 def _():
     out = os.path.join(tmp, "now.smi")
     before = time.time()
@@ -612,7 +585,7 @@ def _():
     assert abs(when[0].timestamp() - before) < 60, (stamps, before)
 
 
-@case("--no-signature lets the text take all 121 characters, and no more")
+@checks.case("--no-signature lets the text take all 121 characters, and no more")
 def _():
     out = os.path.join(tmp, "full.smi")
     code, _, err = run("convert", "--no-signature", "--text", "y" * 121, "-o", out,
@@ -627,7 +600,7 @@ def _():
     assert code == 0 and open(out, "rb").read()[57:178] == b"Hi -- Anna".ljust(121), err
 
 
-@case("a .smi whose layout does not hold is refused with its differences, and nothing else")
+@checks.case("a .smi whose layout does not hold is refused with its differences, and nothing else")
 def _():
     good = os.path.join(tmp, "good.smi")
     assert run("convert", "-o", good, os.path.join(tmp, "paint.bmp"))[0] == 0
@@ -645,7 +618,7 @@ def _():
         assert "problem at offset 41 (record 1 user-data header)" in err, err
 
 
-@case("export writes the PDUs, the modem's commands and the backup, to a file whole")
+@checks.case("export writes the PDUs, the modem's commands and the backup, to a file whole")
 def _():
     src = os.path.join(tmp, "paint.bmp")
     code, pdu, err = run("export", "--format", "pdu", "--to", "+441234567890", src)
@@ -669,10 +642,4 @@ def _():
 
 
 shutil.rmtree(tmp)
-failed = [(n, e) for n, e in results if e]
-for n, e in results:
-    print(f"{'FAIL' if e else 'ok'}: {n}")
-    if e:
-        print("    " + e.replace("\n", "\n    "))
-print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+checks.finish()

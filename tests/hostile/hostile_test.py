@@ -15,27 +15,20 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import checks  # noqa: E402
 import hostile_pictures  # noqa: E402
 
 CLI = sys.argv[1]
 SANITIZED = "--sanitized" in sys.argv
 LIMIT = [] if SANITIZED else ["prlimit", "--as=300000000"]
 SECONDS = 120 if SANITIZED else 10
-results = []
 
 
 def run(*args, bound=SECONDS):
     command = ["timeout", "-s", "KILL", str(bound), *LIMIT, CLI, *args]
     p = subprocess.run(command, capture_output=True)
     return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
-
-
-def check(name, fn):
-    try:
-        fn()
-        results.append((name, None))
-    except AssertionError as e:
-        results.append((name, str(e) or "assertion failed"))
 
 
 folder = tempfile.mkdtemp(prefix="pelmora-hostile-")
@@ -54,13 +47,13 @@ for file, expected, _ in hostile_pictures.CASES:
             assert f'"{path}"' in err and err.count("\n") == 1, err
         else:
             assert len(out.splitlines()) == 28 and not err, out + err
-    check(f"{file}: bounded, refused or read", alone)
+    checks.check(f"{file}: bounded, refused or read", alone)
 
 for file in hostile_pictures.DRAWN_DARK_LEFT:
     def drawn(file=file):
         code, out, err = run("preview", "--auto", os.path.join(folder, file))
         assert code == 0 and out.splitlines() == hostile_pictures.DARK_LEFT, err + out
-    check(f"{file}: reads as drawn", drawn)
+    checks.check(f"{file}: reads as drawn", drawn)
 
 
 def batch():
@@ -81,12 +74,6 @@ def batch():
             assert not os.path.exists(smi), file
 
 
-check("one batch over every picture converts each good one", batch)
+checks.check("one batch over every picture converts each good one", batch)
 
-failed = [(n, e) for n, e in results if e]
-for n, e in results:
-    print(f"{'FAIL' if e else 'ok'}: {n}")
-    if e:
-        print("    " + e.replace("\n", "\n    "))
-print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+checks.finish()

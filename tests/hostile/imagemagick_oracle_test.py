@@ -12,6 +12,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import checks  # noqa: E402
+
 CLI = sys.argv[1]
 NEAR = 0.02
 
@@ -66,10 +69,9 @@ magick("-size", "72x28", "gradient:navy-yellow", "-fill", "red", "-draw", "circl
        "-draw", "rectangle 50,16 71,27", ")", "-alpha", "off", "-compose", "copy_opacity",
        "-composite", source)
 
-results = []
 for file, options, prefix in KINDS:
-    path = os.path.join(folder, file)
-    try:
+    def reads_as_shown(file=file, options=options, prefix=prefix):
+        path = os.path.join(folder, file)
         magick(source, *options, prefix + path)
         expected = oracle(path)
         p = subprocess.run([CLI, "preview", "--auto", path], capture_output=True, timeout=20)
@@ -78,14 +80,6 @@ for file, options, prefix in KINDS:
         wrong = [(x, y) for y in range(28) for x in range(72)
                  if expected[y][x] is not None and (shown[y][x] == "#") != expected[y][x]]
         assert not wrong, f"{len(wrong)} pixels differ, first at {wrong[:5]}\n" + "\n".join(shown)
-        results.append((file, None))
-    except (AssertionError, subprocess.CalledProcessError) as e:
-        results.append((file, str(e)))
+    checks.check(file, reads_as_shown)
 
-failed = [(n, e) for n, e in results if e]
-for n, e in results:
-    print(f"{'FAIL' if e else 'ok'}: reads as ImageMagick shows it: {n}")
-    if e:
-        print("    " + e.replace("\n", "\n    "))
-print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+checks.finish("reads as ImageMagick shows it: ")

@@ -6,35 +6,14 @@ one picture message carrying the typed text and the bitmap's picture.
 usage: gammu_decode_test.py WRITE_MESSAGE SERVICE_CENTRE SIGNATURE
 """
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 
 import gammu
 
-
-def paint_bmp(rows):
-    """A 72x28 one-bit BMP as Paint writes it: black first in the palette, bottom-up rows."""
-    header = b"BM" + struct.pack("<IHHI", 62 + 336, 0, 0, 62)
-    header += struct.pack("<IiiHHIIiiII", 40, 72, 28, 1, 1, 0, 336, 2835, 2835, 2, 0)
-    palette = b"\0\0\0\0\xff\xff\xff\0"
-    data = b""
-    for row in reversed(rows):
-        stored = bytearray(12)
-        for x, pixel in enumerate(row):
-            if pixel != "#":  # index 1, white
-                stored[x // 8] |= 0x80 >> (x % 8)
-        data += bytes(stored)
-    return header + palette + data
-
-
-def picture():
-    rows = []
-    for y in range(28):
-        rows.append("".join("#" if (x >= 2 * y and x < 3 * y + 1) or x in (0, 71) else " "
-                            for x in range(72)))
-    return rows
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import checks  # noqa: E402
 
 
 def decode(path):
@@ -64,7 +43,7 @@ def main():
     for name, typed, shown in cases:
         with tempfile.TemporaryDirectory() as folder:
             bmp = os.path.join(folder, "logo.bmp")
-            open(bmp, "wb").write(paint_bmp(picture()))
+            open(bmp, "wb").write(checks.paint_bmp(checks.wedge_picture()))
             run = subprocess.run([write_message, bmp, typed], cwd=folder, capture_output=True)
             assert run.returncode == 0, run
             parts = decode(os.path.join(folder, "24.04.2003-14.33.24-out.smi"))
@@ -86,7 +65,7 @@ def main():
                 if bitmap["Text"] != expected_text:
                     problems.append(f"text {bitmap['Text']!r}, expected {expected_text!r}")
                 xpm = [line.decode() for line in bitmap["XPM"]]
-                if xpm[0] != "72 28 2 1" or xpm[3:] != picture():
+                if xpm[0] != "72 28 2 1" or xpm[3:] != checks.wedge_picture():
                     problems.append("picture differs:\n" + "\n".join(xpm))
             print(f"{'FAIL' if problems else 'ok'}: {name}")
             for problem in problems:

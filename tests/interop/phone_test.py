@@ -9,29 +9,17 @@ usage: phone_test.py PELMORA_CLI GAMMU
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 
 import gammu
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import checks  # noqa: E402
+
 CLI, GAMMU = sys.argv[1], sys.argv[2]
-results = []
 tmp = tempfile.mkdtemp(prefix="pelmora-phone-test-")
-
-
-def case(name):
-    def wrap(fn):
-        try:
-            fn()
-            results.append((name, None))
-        except AssertionError as e:
-            results.append((name, str(e) or "assertion failed"))
-        except Exception as e:  # a crash in a case is a failure of that case
-            results.append((name, f"{type(e).__name__}: {e}"))
-        return fn
-    return wrap
 
 
 def run(*args, env=None, cwd=None):
@@ -39,30 +27,8 @@ def run(*args, env=None, cwd=None):
     return p.returncode, p.stdout.decode(), p.stderr.decode()
 
 
-def picture():
-    rows = []
-    for y in range(28):
-        rows.append("".join("#" if (x >= 2 * y and x < 3 * y + 1) or x in (0, 71) else " "
-                            for x in range(72)))
-    return rows
-
-
-def paint_bmp(rows):
-    """A 72x28 one-bit BMP as Paint writes it: black first in the palette, bottom-up rows."""
-    header = b"BM" + struct.pack("<IHHI", 62 + 336, 0, 0, 62)
-    header += struct.pack("<IiiHHIIiiII", 40, 72, 28, 1, 1, 0, 336, 2835, 2835, 2, 0)
-    data = b""
-    for row in reversed(rows):
-        stored = bytearray(12)
-        for x, pixel in enumerate(row):
-            if pixel != "#":
-                stored[x // 8] |= 0x80 >> (x % 8)
-        data += bytes(stored)
-    return header + b"\0\0\0\0\xff\xff\xff\0" + data
-
-
 BMP = os.path.join(tmp, "logo.bmp")
-open(BMP, "wb").write(paint_bmp(picture()))
+open(BMP, "wb").write(checks.paint_bmp(checks.wedge_picture()))
 
 
 def phone(name, section="gammu", log=False, device=None):
@@ -123,7 +89,7 @@ def check_picture_message(parts, text):
     bitmap = entries[0]["Bitmap"][0]
     assert bitmap["Text"] == text.ljust(121), repr(bitmap["Text"])
     xpm = [line.decode() for line in bitmap["XPM"]]
-    assert xpm[0] == "72 28 2 1" and xpm[3:] == picture(), "\n".join(xpm)
+    assert xpm[0] == "72 28 2 1" and xpm[3:] == checks.wedge_picture(), "\n".join(xpm)
 
 
 def smi_centre(smi):
@@ -151,7 +117,7 @@ def check_parts_carry(parts, smi, folder, sender, centre, stamps):
 STAMPS = ["2003-04-24 14:33:22", "2003-04-24 14:33:23", "2003-04-24 14:33:24"]
 
 
-@case("store: one received picture message of three parts in the inbox")
+@checks.case("store: one received picture message of three parts in the inbox")
 def _():
     rc, device, _ = phone("store")
     code, out, err = run("store", "--gammurc", rc, "--text", "Stored in the phone", BMP)
@@ -164,7 +130,7 @@ def _():
     check_picture_message(parts, "Stored in the phone" + signature())
 
 
-@case("store FILE.smi with fields: the file's own parts, in the folder asked for")
+@checks.case("store FILE.smi with fields: the file's own parts, in the folder asked for")
 def _():
     rc, _, _ = phone("store-smi")
     options = ["--sender", "+12345", "--time", "2010-06-01T08:00:00+02:00", "--smsc",
@@ -180,7 +146,7 @@ def _():
     check_picture_message(parts, "x" * 121)
 
 
-@case("store FILE.smi naming fields rewrites them, and only them")
+@checks.case("store FILE.smi naming fields rewrites them, and only them")
 def _():
     rc, _, _ = phone("store-smi-fields")
     smi = os.path.join(tmp, "plain.smi")
@@ -192,7 +158,7 @@ def _():
         open(smi, "rb").read()), STAMPS)
 
 
-@case("the configuration is found as gammu finds it: ~/.gammurc, and [gammuN] with --section")
+@checks.case("the configuration is found as gammu finds it: ~/.gammurc, and [gammuN] with --section")
 def _():
     rc, device, _ = phone("home")
     home = os.path.dirname(rc)
@@ -238,7 +204,7 @@ def logged_parts(log):
     return parts
 
 
-@case("send: three parts to gammu, each the file's header and payload, through the phone's centre")
+@checks.case("send: three parts to gammu, each the file's header and payload, through the phone's centre")
 def _():
     rc, _, log = phone("send", log=True)
     code, out, err = run("send", "--gammurc", rc, "--to", "+441234567890", "--text", "Sent", BMP)
@@ -253,7 +219,7 @@ def _():
         assert (udh, payload) == data[k], f"part {k + 1} differs"
 
 
-@case("send --smsc goes through the centre named")
+@checks.case("send --smsc goes through the centre named")
 def _():
     rc, _, log = phone("send-smsc", log=True)
     code, _, err = run("send", "--gammurc", rc, "--to", "0123", "--smsc", "+447700900123", BMP)
@@ -265,7 +231,7 @@ def decode_pdus(lines):
     return [[gammu.DecodePDU(bytes.fromhex(line), True)] for line in lines]
 
 
-@case("export --format pdu: gammu decodes three SMS-SUBMITs and links them into our picture")
+@checks.case("export --format pdu: gammu decodes three SMS-SUBMITs and links them into our picture")
 def _():
     code, out, err = run("export", "--format", "pdu", "--to", "+441234567890", "--text",
                          "Exported", BMP)
@@ -279,7 +245,7 @@ def _():
     check_picture_message(parts, "Exported" + signature())
 
 
-@case("export --format at: AT+CMGS counts each TPDU, whose PDU gammu decodes")
+@checks.case("export --format at: AT+CMGS counts each TPDU, whose PDU gammu decodes")
 def _():
     code, out, err = run("export", "--format", "at", "--to", "0123", "--smsc", "+447700900123", BMP)
     assert code == 0, err
@@ -294,7 +260,7 @@ def _():
         assert sms["SMSC"]["Number"] == "+447700900123" and sms["Number"] == "0123", sms
 
 
-@case("export --format gammu: gammu reads the backup as our parts, and restores it into a phone")
+@checks.case("export --format gammu: gammu reads the backup as our parts, and restores it into a phone")
 def _():
     backup = os.path.join(tmp, "backup.txt")
     code, _, err = run("export", "--format", "gammu", "--folder", "3", "--text", "Restored",
@@ -322,7 +288,7 @@ def _():
     check_parts_carry(parts, smi, 4, "000555", "+" + smi_centre(smi), STAMPS)
 
 
-@case("no configuration: one message names the files looked for and shows one to write")
+@checks.case("no configuration: one message names the files looked for and shows one to write")
 def _():
     if os.path.exists("/etc/gammurc"):
         return  # this machine has one for everybody; nothing here can hide it
@@ -353,7 +319,7 @@ ERRORS = [
      ['"+44 1234"', "not a phone number"]),
 ]
 for name, arguments, status, words in ERRORS:
-    @case(f"error: {name}, and nothing arrives")
+    @checks.case(f"error: {name}, and nothing arrives")
     def _(name=name, arguments=arguments, status=status, words=words):
         rc, device, log = phone("error-" + name.replace(" ", "-"), log=True)
         missing, _, _ = phone("missing-" + name.replace(" ", "-"),
@@ -371,10 +337,4 @@ for name, arguments, status, words in ERRORS:
 
 
 shutil.rmtree(tmp)
-failed = [(n, e) for n, e in results if e]
-for n, e in results:
-    print(f"{'FAIL' if e else 'ok'}: {n}")
-    if e:
-        print("    " + e.replace("\n", "\n    "))
-print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+checks.finish()
