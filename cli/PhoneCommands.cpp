@@ -2,6 +2,7 @@
 #include "cli/PhoneCommands.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "cli/Input.h"
 #include "cli/MessageText.h"
@@ -94,47 +95,60 @@ std::optional<pelmora::Failure> SendingNumbers(const Arguments& a,
     return std::nullopt;
 }
 
-}  // namespace
-
-pelmora::Result<StoreRequest> StoreRequestOf(const Arguments& a, std::time_t now) {
-    StoreRequest request;
-    pelmora::Result<MessageSource> source = SourceOf(a, true, now);
+// The message and the phone's configuration, as store and send both take them.
+template <class Request>
+pelmora::Result<Request> ToThePhone(const Arguments& a, bool stored, std::time_t now) {
+    pelmora::Result<MessageSource> source = SourceOf(a, stored, now);
     if (!source) {
         return source.failure();
     }
-    request.message = source.value();
     pelmora::Result<pelmora::phone::Setup> setup = SetupOf(a);
     if (!setup) {
         return setup.failure();
     }
+    Request request;
+    request.message = std::move(source.value());
     request.phone = setup.value();
-    if (a.folder) {
-        pelmora::Result<int> folder = Count(*a.folder, "--folder", 1, 999);
-        if (!folder) {
-            return folder.failure();
-        }
-        request.folder = folder.value();
+    return request;
+}
+
+// --folder N, when it is given.
+pelmora::Result<std::optional<int>> FolderOf(const Arguments& a) {
+    if (!a.folder) {
+        return std::optional<int>();
     }
+    const pelmora::Result<int> folder = Count(*a.folder, "--folder", 1, 999);
+    if (!folder) {
+        return folder.failure();
+    }
+    return std::optional<int>(folder.value());
+}
+
+}  // namespace
+
+pelmora::Result<StoreRequest> StoreRequestOf(const Arguments& a, std::time_t now) {
+    pelmora::Result<StoreRequest> request = ToThePhone<StoreRequest>(a, true, now);
+    if (!request) {
+        return request;
+    }
+    const pelmora::Result<std::optional<int>> folder = FolderOf(a);
+    if (!folder) {
+        return folder.failure();
+    }
+    request.value().folder = folder.value();
     return request;
 }
 
 pelmora::Result<SendRequest> SendRequestOf(const Arguments& a, std::time_t now) {
-    SendRequest request;
-    pelmora::Result<MessageSource> source = SourceOf(a, false, now);
-    if (!source) {
-        return source.failure();
+    pelmora::Result<SendRequest> request = ToThePhone<SendRequest>(a, false, now);
+    if (!request) {
+        return request;
     }
-    request.message = source.value();
-    pelmora::Result<pelmora::phone::Setup> setup = SetupOf(a);
-    if (!setup) {
-        return setup.failure();
-    }
-    request.phone = setup.value();
     std::optional<pelmora::Address> to;
-    if (const auto refused = SendingNumbers(a, to, request.serviceCentre)) {
+    if (const auto refused = SendingNumbers(a, to, request.value().serviceCentre)) {
         return *refused;
     }
-    request.to = to.value_or(pelmora::Address{});
+    request.value().to = to.value_or(pelmora::Address{});
     return request;
 }
 
@@ -149,19 +163,17 @@ pelmora::Result<ExportRequest> ExportRequestOf(const Arguments& a, std::time_t n
     if (!source) {
         return source.failure();
     }
-    request.message = source.value();
+    request.message = std::move(source.value());
     if (!stored) {
         if (const auto refused = SendingNumbers(a, request.to, request.serviceCentre)) {
             return *refused;
         }
     }
-    if (a.folder) {
-        pelmora::Result<int> folder = Count(*a.folder, "--folder", 1, 999);
-        if (!folder) {
-            return folder.failure();
-        }
-        request.folder = folder.value();
+    const pelmora::Result<std::optional<int>> folder = FolderOf(a);
+    if (!folder) {
+        return folder.failure();
     }
+    request.folder = folder.value().value_or(1);
     request.output = a.output;
     return request;
 }
