@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <utility>
 
 #include "core/FileIo.h"
 #include "core/FileIoSystem.h"
@@ -67,11 +66,6 @@ Result<RegularFile> RegularFile::Open(const std::filesystem::path& path) {
     file.length_ = static_cast<std::uint64_t>(info.st_size);
     return file;
 }
-
-RegularFile::RegularFile(RegularFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kNone)),
-      path_(std::move(other.path_)),
-      length_(other.length_) {}
 
 RegularFile::~RegularFile() {
     if (handle_ != kNone) {

@@ -19,7 +19,10 @@ public:
     // waiting on it (a FIFO would otherwise block until a writer came).
     [[nodiscard]] static Result<RegularFile> Open(const std::filesystem::path& path);
 
-    RegularFile(RegularFile&& other) noexcept;
+    RegularFile(RegularFile&& other) noexcept
+        : handle_(std::exchange(other.handle_, kNone)),
+          path_(std::move(other.path_)),
+          length_(other.length_) {}
     RegularFile& operator=(RegularFile&&) = delete;
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
