@@ -34,6 +34,20 @@ std::string TimeText(std::string_view stamp) {
     if (stamp.size() < 7) {
         return {};
     }
+    // Semi-octets that are not decimal digits make no date: shown as the bytes they are.
+    for (std::size_t i = 0; i < 7; ++i) {
+        const unsigned v = static_cast<unsigned char>(stamp[i]);
+        const bool lowIsDigit = i == 6 || (v & 0x0FU) <= 9U;  // the zone's is a sign and 0-7
+        if (!lowIsDigit || (v >> 4U) > 9U) {
+            std::string bytes = "not a date:";
+            for (std::size_t j = 0; j < 7; ++j) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, " %02X", static_cast<unsigned char>(stamp[j]));
+                bytes += hex;
+            }
+            return bytes;
+        }
+    }
     auto pair = [&stamp](std::size_t i) {
         const unsigned v = static_cast<unsigned char>(stamp[i]);
         return static_cast<int>((v & 0x0FU) * 10 + (v >> 4U));

@@ -70,6 +70,16 @@ TEST(ReaderTest, ServiceCentreMustBeDigitsAndAgreeInAllRecords) {
     EXPECT_EQ(m.problems[1].offset, 371U);
 }
 
+// A time stamp is shown as a date only when every semi-octet is a digit.
+TEST(ReaderTest, TimeStampThatIsNoDateIsShownAsItsBytes) {
+    std::string file = Written("", Counting());
+    file.replace(16 + 17, 7, "\x30\x40\x42\x41\x33\x22\x59", 7);  // 2003-04-24, zone -03:45
+    file.replace(192 + 17, 7, "\xDA\x1F\x9C\xDE\x48\x74\x17", 7);
+    const auto m = pelmora::InspectStoredMessage(file);
+    EXPECT_EQ(m.recordTimes[0], "2003-04-24 14:33:22 -03:45");
+    EXPECT_EQ(m.recordTimes[1], "not a date: DA 1F 9C DE 48 74 17");
+}
+
 // A damaged field, where it is and what the reader names it.
 struct FieldDamage {
     const char* name;
