@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The phone library on libgammu.
+// The phone library's half on libgammu, built as the module pelmora-gammu.so: the programs
+// load it, and libGammu with everything that it pulls in, only when a phone is used.
 #include <gammu.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 #include "core/Latin1.h"
 #include "core/Layout.h"
 #include "core/Pdu.h"
+#include "core/Product.h"
 #include "core/ReadFile.h"
-#include "core/phone/Phone.h"
+#include "core/phone/PhoneBackend.h"
 
 namespace pelmora::phone {
 namespace {
@@ -188,41 +187,13 @@ std::optional<Address> PhoneServiceCentre(GSM_StateMachine* machine) {
     return number ? std::optional<Address>(number.value()) : std::nullopt;
 }
 
-}  // namespace
-
-bool Available() {
-    return true;
-}
-
-Result<void> CheckConfiguration(const Setup& setup) {
+Result<void> CheckWithGammu(const Setup& setup) {
     const Session session;
     return ReadConfiguration(session, setup);
 }
 
-std::vector<std::string> ConfigurationFiles() {
-    std::vector<std::string> files;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    if (xdg != nullptr) {
-        files.push_back(std::string(xdg) + "/gammu/config");
-    } else if (home != nullptr) {
-        files.push_back(std::string(home) + "/.config/gammu/config");
-    }
-    if (home != nullptr) {
-        files.push_back(std::string(home) + "/.gammurc");
-    }
-    if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) {
-        const std::string own = std::string(user->pw_dir) + "/.gammurc";
-        if (home == nullptr || own != std::string(home) + "/.gammurc") {
-            files.push_back(own);
-        }
-    }
-    files.emplace_back("/etc/gammurc");
-    return files;
-}
-
-Result<Stored> Store(const Setup& setup, const StoredFile& file, std::optional<int> folder,
-                     const PartDone& done) {
+Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::optional<int> folder,
+                              const PartDone& done) {
     const Session session;
     if (Result<void> connected = Connect(session, setup); !connected) {
         return connected.failure();
@@ -275,8 +246,10 @@ Result<Stored> Store(const Setup& setup, const StoredFile& file, std::optional<i
     return stored;
 }
 
-Result<std::vector<int>> Send(const Setup& setup, const StoredFile& file, const Address& recipient,
-                              const std::optional<Address>& serviceCentre, const PartDone& done) {
+Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& file,
+                                       const Address& recipient,
+                                       const std::optional<Address>& serviceCentre,
+                                       const PartDone& done) {
     const Session session;
     if (Result<void> connected = Connect(session, setup); !connected) {
         return connected.failure();
@@ -325,4 +298,14 @@ Result<std::vector<int>> Send(const Setup& setup, const StoredFile& file, const 
     return references;
 }
 
+}  // namespace
 }  // namespace pelmora::phone
+
+// The one symbol the module shows: the programs find the calls through it.
+extern "C" __attribute__((visibility("default"))) const pelmora::phone::Backend*
+pelmora_phone_backend() {
+    using namespace pelmora::phone;
+    static const Backend backend{kBackendAbi, pelmora::kVersionText, &CheckWithGammu,
+                                 &StoreWithGammu, &SendWithGammu};
+    return &backend;
+}

@@ -50,7 +50,9 @@ class StartupTest : public QObject {
 private slots:
     // First, while nothing else in this process has read a picture: start-up reads its
     // skin without loading any of Qt's image-format plugins.
-    void startLoadsNoImagePlugin() {
+    // What the start does not load: Qt's image-format plugins, and the phone's libraries,
+    // which come with the phone support only when a phone is used.
+    void startLoadsNoImagePluginNorPhoneLibrary() {
 #if !defined(__linux__)
         QSKIP("reads the process's mapped libraries from /proc");
 #endif
@@ -59,6 +61,7 @@ private slots:
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
         QVERIFY2(!mapped.contains("/imageformats/"), "an image-format plugin was loaded");
+        QVERIFY2(!mapped.contains("libGammu"), "libGammu was loaded");
         QVERIFY(!p.form1().pic->image().isNull());
         QVERIFY(!QGuiApplication::windowIcon().isNull());
     }

@@ -22,8 +22,10 @@ CLI, GAMMU = sys.argv[1], sys.argv[2]
 tmp = tempfile.mkdtemp(prefix="pelmora-phone-test-")
 
 
-def run(*args, env=None, cwd=None):
-    p = subprocess.run([CLI, *args], capture_output=True, timeout=60, env=env, cwd=cwd)
+def run(*args, env=None, cwd=None, program=False):
+    """pelmora-cli with these arguments, or with program=True the program given first."""
+    command = list(args) if program else [CLI, *args]
+    p = subprocess.run(command, capture_output=True, timeout=60, env=env, cwd=cwd)
     return p.returncode, p.stdout.decode(), p.stderr.decode()
 
 
@@ -286,6 +288,31 @@ def _():
     assert p.returncode == 0, p.stderr.decode() + p.stdout.decode()
     parts = messages(rc)
     check_parts_carry(parts, smi, 4, "000555", "+" + smi_centre(smi), STAMPS)
+
+
+@checks.case("a conversion loads no phone library; the phone support comes when a phone is used")
+def _():
+    rc, device, _ = phone("loading")
+    env = {**os.environ, "LD_DEBUG": "files"}
+    for arguments, loads in ((["convert", "-q", "-o", os.path.join(tmp, "l.smi"), BMP], False),
+                             (["store", "--gammurc", rc, BMP], True)):
+        p = subprocess.run([CLI, *arguments], capture_output=True, timeout=60, env=env)
+        assert p.returncode == 0, p.stderr.decode()[-2000:]
+        log = p.stderr.decode()
+        assert ("pelmora-gammu" in log and "libGammu" in log) == loads, (arguments, loads)
+
+
+@checks.case("a program without its phone module says so, and stores nothing")
+def _():
+    rc, device, _ = phone("no-module")
+    alone = os.path.join(tmp, "alone", "bin")
+    os.makedirs(alone)
+    shutil.copy(CLI, alone)
+    code, out, err = run(os.path.join(alone, os.path.basename(CLI)), "store", "--gammurc", rc,
+                         BMP, program=True)
+    assert code == 1 and "the phone support is missing: " in err and "pelmora-gammu" in err, err
+    assert err.count("\n") == 1, err
+    assert not any(files for _, _, files in os.walk(os.path.join(device, "sms"))), "a part arrived"
 
 
 @checks.case("no configuration: one message names the files looked for and shows one to write")
