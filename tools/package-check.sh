@@ -50,6 +50,12 @@ check "/usr/bin/pelmora-cli --version names $version and the licence" \
 check "/usr/bin/pelmora-cli converts a bitmap into 544 bytes" \
     sh -c '/usr/bin/pelmora-cli convert --text "From the package" -o out.smi logo.bmp &&
            [ "$(stat -c %s out.smi)" = 544 ] && /usr/bin/pelmora-cli show out.smi'
+# gammu's dummy driver keeps the phone's messages as files in a folder.
+mkdir phone
+printf '[gammu]\nmodel = dummy\nconnection = none\ndevice = %s\n' "$work/phone" > gammurc
+check "/usr/bin/pelmora-cli stores into a phone through the installed phone module" \
+    sh -c '/usr/bin/pelmora-cli store --gammurc gammurc logo.bmp 2>&1 | tee /dev/stderr |
+           grep -q "part 3 of 3 stored"'
 check "/usr/bin/pelmora --help and --version work without a display" \
     env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
     sh -c '/usr/bin/pelmora --help | grep -q "Usage: pelmora" &&

@@ -4,7 +4,7 @@
 the mode a package needs; icons are the size their folder names; and removing what the
 install manifest lists (what `make uninstall` does) leaves no file behind.
 
-usage: install_test.py BUILD_DIR PREFIX WITH_WINDOW(ON|OFF) WITH_GAMMU(ON|OFF)
+usage: install_test.py BUILD_DIR PREFIX WITH_WINDOW(ON|OFF) [PHONE_MODULE_DIR]
 """
 import gzip
 import os
@@ -14,8 +14,8 @@ import subprocess
 import sys
 import tempfile
 
-BUILD, PREFIX = sys.argv[1], sys.argv[2]
-WINDOW, GAMMU = (value in ("ON", "1", "TRUE") for value in sys.argv[3:5])
+BUILD, PREFIX, WINDOW = sys.argv[1], sys.argv[2], sys.argv[3] in ("ON", "1", "TRUE")
+MODULE_DIR = sys.argv[4] if len(sys.argv) > 4 else None  # a build with gammu only
 ZSH = "vendor-completions" if PREFIX == "/usr" else "site-functions"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
@@ -28,8 +28,8 @@ EXPECTED = [
     ("share/doc/pelmora/copyright", 0o644),
     ("share/doc/pelmora/changelog.gz", 0o644),
 ]
-if GAMMU:
-    EXPECTED += [("lib/pelmora/pelmora-gammu.so", 0o644)]  # loaded, never run
+if MODULE_DIR:
+    EXPECTED += [(f"{MODULE_DIR}/pelmora-gammu.so", 0o644)]  # loaded, never run
 if WINDOW:
     EXPECTED += [
         ("bin/pelmora", 0o755),
