@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "cli/Commands.h"
 #include "cli/Input.h"
@@ -55,25 +56,19 @@ std::string OutputFor(const Arguments& a, const std::string& input,
 std::set<std::string> Identities(const std::vector<std::string>& inputs) {
     std::set<std::string> found;
     for (const std::string& input : inputs) {
-        std::error_code ec;
-        const fs::path real = fs::canonical(pelmora::PathFromUtf8(input), ec);
-        if (!ec) {
-            found.insert(pelmora::Utf8FromPath(real));
+        if (input != kStandardStream) {
+            if (std::string id = pelmora::fileio::IdentityOf(pelmora::PathFromUtf8(input));
+                !id.empty()) {
+                found.insert(std::move(id));
+            }
         }
     }
     return found;
 }
 
-bool IsAnInput(const std::string& output, const std::string& input,
-               const std::set<std::string>& inputs) {
-    std::error_code ec;
-    const fs::path target = pelmora::PathFromUtf8(output);
-    const fs::path real = fs::canonical(target, ec);
-    if (ec) {
-        return false;  // nothing there yet
-    }
-    return inputs.count(pelmora::Utf8FromPath(real)) != 0 ||
-           (input != kStandardStream && fs::equivalent(target, pelmora::PathFromUtf8(input), ec));
+bool IsAnInput(const std::string& output, const std::set<std::string>& inputs) {
+    const std::string id = pelmora::fileio::IdentityOf(pelmora::PathFromUtf8(output));
+    return !id.empty() && inputs.count(id) != 0;  // empty: nothing there yet
 }
 
 std::string Quoted(const std::string& text) {
@@ -152,7 +147,7 @@ int RunConvert(const Arguments& a, const FieldChoices& fields) {
             if (const auto at = writtenFrom.find(output); at != writtenFrom.end()) {
                 error = Quoted(input) + " would be written to " + Quoted(output) +
                         ", which was just written from " + Quoted(at->second) + "; not replaced.";
-            } else if (IsAnInput(output, input, inputs)) {
+            } else if (IsAnInput(output, inputs)) {
                 error = Quoted(input) + " would be written to " + Quoted(output) +
                         ", which is an input; not replaced.";
             }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Picture.h"
 
+#include <utility>
+
 #include "cli/Input.h"
 #include "core/BitmapFile.h"
 #include "core/FileIo.h"
@@ -34,15 +36,16 @@ constexpr std::size_t kHeadBytes = 16;
 
 pelmora::Result<pelmora::BitmapBlock> ReadRawTail(const std::string& path) {
     if (path != kStandardStream) {
-        // A file that cannot be opened is reported by the tail's reading, in its words.
-        const pelmora::Result<std::string> head =
-            pelmora::fileio::ReadHead(pelmora::PathFromUtf8(path), kHeadBytes);
-        if (head) {
-            if (const pelmora::Result<void> raw = NotADecodedFormat(head.value(), path); !raw) {
-                return raw.failure();
-            }
+        pelmora::Result<pelmora::BitmapFileEnds> ends =
+            pelmora::ReadBitmapFileEnds(path, kHeadBytes);
+        if (!ends) {
+            return ends.failure();
         }
-        return pelmora::ReadBitmapTail(path);
+        // A picture format is named even when the file is too short for a bitmap's rows.
+        if (const pelmora::Result<void> raw = NotADecodedFormat(ends.value().head, path); !raw) {
+            return raw.failure();
+        }
+        return std::move(ends.value().tail);
     }
     const pelmora::Result<std::string> bytes = ReadInput(path);
     if (!bytes) {

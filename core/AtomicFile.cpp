@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "core/FileIo.h"
@@ -27,13 +28,15 @@ fs::path TemporaryPathBeside(const fs::path& target, std::mt19937_64& random) {
     return temp;
 }
 
-// The replaced file's permissions on the new one (a private 0600 file stays private).
-void KeepPermissions(const fs::path& target, const fs::path& temp) {
+// The permissions of the file that is replaced, for the new one (a private 0600 file stays
+// private); none when there is no such file.
+std::optional<fs::perms> PermissionsOf(const fs::path& target) {
     std::error_code ec;
     const fs::file_status old = fs::status(target, ec);
-    if (!ec && fs::is_regular_file(old)) {
-        fs::permissions(temp, old.permissions(), ec);
+    if (ec || !fs::is_regular_file(old)) {
+        return std::nullopt;
     }
+    return old.permissions();
 }
 
 bool IsNameTaken(const Result<void>& written) {
@@ -48,18 +51,17 @@ Result<void> WriteFileAtomically(const std::string& pathUtf8, std::string_view b
     const fs::path target = PathFromUtf8(pathUtf8);
     static std::mt19937_64 random{std::random_device{}()};
 
+    const std::optional<fs::perms> permissions =
+        options.replace ? PermissionsOf(target) : std::nullopt;
     fs::path temp;
     Result<void> written = SystemFailure(Failure::Step::Write, pathUtf8, EEXIST);
     for (int attempt = 0; attempt < 16 && IsNameTaken(written); ++attempt) {
         temp = TemporaryPathBeside(target, random);
         fileio::RemoveOnInterrupt(temp);
-        written = fileio::WriteNewFile(temp, bytes);
+        written = fileio::WriteNewFile(temp, bytes, permissions);
     }
     Result<void> renamed;
     if (written) {
-        if (options.replace) {
-            KeepPermissions(target, temp);
-        }
         renamed = fileio::MoveInto(temp, target, options.replace);
         if (renamed) {
             fileio::RemoveOnInterrupt({});

@@ -1,25 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/BitmapFile.h"
 
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "core/FileIo.h"
 #include "core/FilePath.h"
 
 namespace pelmora {
 
-Result<BitmapBlock> ReadBitmapTail(const std::string& pathUtf8) {
+namespace {
+
+constexpr std::string_view kNeeds = "a 72×28 one-bit bitmap";
+
+Failure AsSpelt(Failure f, const std::string& pathUtf8) {
+    f.path = pathUtf8;  // as the user spelt it
+    return f;
+}
+
+}  // namespace
+
+Result<BitmapFileEnds> ReadBitmapFileEnds(const std::string& pathUtf8, std::size_t headCount) {
     if (pathUtf8.empty()) {
         Failure f;
         f.kind = Failure::Kind::NoName;
         return f;
     }
-    Result<std::string> tail =
-        fileio::ReadTail(PathFromUtf8(pathUtf8), kBitmapBlockSize, "a 72×28 one-bit bitmap");
-    if (!tail) {
-        Failure f = tail.failure();
-        f.path = pathUtf8;  // as the user spelt it
-        return f;
+    const std::filesystem::path path = PathFromUtf8(pathUtf8);
+    Result<fileio::FileEnds> ends = fileio::ReadEnds(path, headCount, kBitmapBlockSize);
+    if (!ends) {
+        return AsSpelt(ends.failure(), pathUtf8);
     }
-    return FirstBytes<kBitmapBlockSize>(tail.value());
+    fileio::FileEnds& read = ends.value();
+    if (std::optional<Failure> missing =
+            fileio::MissingTail(path, read.length, kBitmapBlockSize, kNeeds)) {
+        return BitmapFileEnds{std::move(read.head), AsSpelt(*std::move(missing), pathUtf8)};
+    }
+    return BitmapFileEnds{std::move(read.head), FirstBytes<kBitmapBlockSize>(read.tail)};
+}
+
+Result<BitmapBlock> ReadBitmapTail(const std::string& pathUtf8) {
+    Result<BitmapFileEnds> ends = ReadBitmapFileEnds(pathUtf8, 0);
+    if (!ends) {
+        return ends.failure();
+    }
+    return std::move(ends.value().tail);
 }
 
 }  // namespace pelmora

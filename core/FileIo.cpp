@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The file operations that are the same on every system, over FileIoSystem.h.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -31,13 +32,8 @@ void SetAfterLengthHook(AfterLengthHook hook) {
     afterLength = hook;
 }
 
-Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t count,
-                             std::string_view needs) {
-    const Result<RegularFile> file = RegularFile::Open(path);
-    if (!file) {
-        return file.failure();
-    }
-    const std::uint64_t length = file.value().length();
+std::optional<Failure> MissingTail(const std::filesystem::path& path, std::uint64_t length,
+                                   std::size_t count, std::string_view needs) {
     if (length == 0) {
         return Refusal(Failure::Kind::Empty, path);
     }
@@ -48,30 +44,66 @@ Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t coun
         f.detail = std::string(needs);
         return f;
     }
-    AfterLength(path);
-    std::string bytes(count, '\0');
-    const Result<std::size_t> got = file.value().ReadAt(bytes.data(), count, length - count);
-    if (!got) {
-        return got.failure();
-    }
-    if (got.value() != count) {
-        return Refusal(Failure::Kind::Changed, path);  // it shrank after its length was read
-    }
-    return bytes;
+    return std::nullopt;
 }
 
-Result<std::string> ReadHead(const std::filesystem::path& path, std::size_t count) {
+Result<FileEnds> ReadEnds(const std::filesystem::path& path, std::size_t headCount,
+                          std::size_t tailCount) {
     const Result<RegularFile> file = RegularFile::Open(path);
     if (!file) {
         return file.failure();
     }
-    std::string bytes(count, '\0');
-    const Result<std::size_t> got = file.value().ReadAt(bytes.data(), count, 0);
-    if (!got) {
-        return got.failure();
+    FileEnds ends;
+    ends.length = file.value().length();
+    AfterLength(path);
+    // A small file, such as a 72×28 bitmap, costs one read whole instead of two for its ends.
+    constexpr std::uint64_t kReadWhole = 4096;
+    if (headCount > 0 && tailCount > 0 && ends.length >= tailCount &&
+        ends.length <= std::max<std::uint64_t>(kReadWhole, headCount + tailCount)) {
+        std::string all(static_cast<std::size_t>(ends.length), '\0');
+        const Result<std::size_t> got = file.value().ReadAt(all.data(), all.size(), 0);
+        if (!got) {
+            return got.failure();
+        }
+        if (got.value() != all.size()) {
+            return Refusal(Failure::Kind::Changed, path);
+        }
+        ends.head = all.substr(0, headCount);
+        ends.tail = all.substr(all.size() - tailCount);
+        return ends;
     }
-    bytes.resize(got.value());
-    return bytes;
+    if (headCount > 0) {
+        ends.head.resize(headCount);
+        const Result<std::size_t> got = file.value().ReadAt(ends.head.data(), headCount, 0);
+        if (!got) {
+            return got.failure();
+        }
+        ends.head.resize(got.value());
+    }
+    if (tailCount > 0 && ends.length >= tailCount) {
+        ends.tail.resize(tailCount);
+        const Result<std::size_t> got =
+            file.value().ReadAt(ends.tail.data(), tailCount, ends.length - tailCount);
+        if (!got) {
+            return got.failure();
+        }
+        if (got.value() != tailCount) {
+            return Refusal(Failure::Kind::Changed, path);  // it shrank after its length was read
+        }
+    }
+    return ends;
+}
+
+Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t count,
+                             std::string_view needs) {
+    Result<FileEnds> ends = ReadEnds(path, 0, count);
+    if (!ends) {
+        return ends.failure();
+    }
+    if (std::optional<Failure> missing = MissingTail(path, ends.value().length, count, needs)) {
+        return *std::move(missing);
+    }
+    return std::move(ends.value().tail);
 }
 
 Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t limit) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,25 @@ namespace pelmora::fileio {
 [[nodiscard]] Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t count,
                                            std::string_view needs);
 
-// The first count bytes of a regular file (all of it if it is shorter).
-[[nodiscard]] Result<std::string> ReadHead(const std::filesystem::path& path, std::size_t count);
+// Both ends of a regular file from one opening: its first headCount bytes (all of it if it
+// is shorter) and its last tailCount bytes (empty if it is shorter), and its length.
+struct FileEnds {
+    std::string head;
+    std::string tail;
+    std::uint64_t length = 0;
+};
+[[nodiscard]] Result<FileEnds> ReadEnds(const std::filesystem::path& path, std::size_t headCount,
+                                        std::size_t tailCount);
+
+// Why a file of this length has no tail of count bytes (Empty, or TooShort with `needs` in
+// the detail), or nothing when it has one.
+[[nodiscard]] std::optional<Failure> MissingTail(const std::filesystem::path& path,
+                                                 std::uint64_t length, std::size_t count,
+                                                 std::string_view needs);
+
+// What tells two names of one file apart from two files: the same for every name (links,
+// relative paths) of one file. Empty when nothing of that name exists.
+[[nodiscard]] std::string IdentityOf(const std::filesystem::path& path);
 
 // The whole of a regular file of at most limit bytes (an empty file gives an empty string).
 [[nodiscard]] Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t limit);
@@ -33,10 +51,12 @@ namespace pelmora::fileio {
 // Whether standard output is a terminal.
 [[nodiscard]] bool StandardOutputIsTerminal();
 
-// Creates path only if nothing of that name exists, writes bytes and closes it. A failure
-// carries the errno of the step that failed (EEXIST when the name is taken); a file it
-// created is left for the caller to remove.
-[[nodiscard]] Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
+// Creates path only if nothing of that name exists, with these permissions (by default
+// what the umask leaves of rw-rw-rw-), writes bytes and closes it. A failure carries the
+// errno of the step that failed (EEXIST when the name is taken); a file it created is left
+// for the caller to remove.
+[[nodiscard]] Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
+                                        std::optional<std::filesystem::perms> permissions = {});
 
 // Renames from over to (replace) or, without replace, only if nothing of that name exists
 // (Kind::Exists if something does). Either way to is the old file or the whole new one.

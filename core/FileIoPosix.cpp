@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "core/FileIo.h"
 #include "core/FileIoSystem.h"
@@ -91,6 +93,14 @@ Result<std::size_t> RegularFile::ReadAt(char* into, std::size_t count, std::uint
     return got;
 }
 
+std::string IdentityOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+}
+
 void UseBinaryStandardStreams() {}  // POSIX streams never translate line ends
 
 void IgnoreFileSizeSignal() {
@@ -144,12 +154,23 @@ bool StandardOutputIsTerminal() {
     return ::isatty(STDOUT_FILENO) != 0;
 }
 
-Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
+                          std::optional<std::filesystem::perms> permissions) {
+    const auto mode = permissions ? static_cast<mode_t>(*permissions) & 07777U : 0666U;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         return SystemFailure(Failure::Step::Write, Utf8FromPath(path), errno);
     }
     int error = 0;
+    // The umask applies to a new file; asked-for permissions it takes away are given back.
+    static const mode_t processUmask = [] {
+        const mode_t current = ::umask(0);
+        ::umask(current);
+        return current;
+    }();
+    if (permissions && (mode & processUmask) != 0 && ::fchmod(fd, mode) != 0) {
+        error = errno;
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

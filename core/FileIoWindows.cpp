@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "core/FileIo.h"
 #include "core/FileIoSystem.h"
@@ -62,6 +64,13 @@ Result<std::size_t> RegularFile::ReadAt(char* into, std::size_t count, std::uint
     return got;
 }
 
+// Windows' file index would need a handle; the full path with links resolved serves here.
+std::string IdentityOf(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(path, ec);
+    return ec ? std::string() : Utf8FromPath(real);
+}
+
 // The C runtime turns CR LF into LF in text mode; the stored bytes must pass unchanged.
 void UseBinaryStandardStreams() {
     ::_setmode(::_fileno(stdin), _O_BINARY);
@@ -105,7 +114,8 @@ Result<void> MoveInto(const std::filesystem::path& from, const std::filesystem::
     return {};
 }
 
-Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
+                          std::optional<std::filesystem::perms> permissions) {
     errno = 0;
     // "x": only if nothing of that name exists; "b": no line-end translation.
     std::FILE* file = _wfopen(path.c_str(), L"wbx");
@@ -122,6 +132,10 @@ Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view by
     }
     if (error != 0) {
         return SystemFailure(Failure::Step::Write, Utf8FromPath(path), error);
+    }
+    if (permissions) {  // Windows keeps only whether the file is read-only
+        std::error_code ec;
+        std::filesystem::permissions(path, *permissions, ec);
     }
     return {};
 }
