@@ -12,6 +12,7 @@ namespace pelmora::fileio {
 namespace {
 
 AfterLengthHook afterLength = nullptr;
+BeforeMoveHook beforeMove = nullptr;
 
 void AfterLength(const std::filesystem::path& path) {
     if (afterLength != nullptr) {
@@ -30,6 +31,18 @@ Failure Refusal(Failure::Kind kind, const std::filesystem::path& path) {
 
 void SetAfterLengthHook(AfterLengthHook hook) {
     afterLength = hook;
+}
+
+void SetBeforeMoveHook(BeforeMoveHook hook) {
+    beforeMove = hook;
+}
+
+Result<void> MoveInto(const std::filesystem::path& from, const std::filesystem::path& to,
+                      bool replace) {
+    if (beforeMove != nullptr) {
+        beforeMove(from);
+    }
+    return Rename(from, to, replace);
 }
 
 std::optional<Failure> MissingTail(const std::filesystem::path& path, std::uint64_t length,
@@ -92,18 +105,6 @@ Result<FileEnds> ReadEnds(const std::filesystem::path& path, std::size_t headCou
         }
     }
     return ends;
-}
-
-Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t count,
-                             std::string_view needs) {
-    Result<FileEnds> ends = ReadEnds(path, 0, count);
-    if (!ends) {
-        return ends.failure();
-    }
-    if (std::optional<Failure> missing = MissingTail(path, ends.value().length, count, needs)) {
-        return *std::move(missing);
-    }
-    return std::move(ends.value().tail);
 }
 
 Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t limit) {

@@ -14,11 +14,6 @@
 // not a regular file, so a FIFO or a device fails at once instead of waiting for a writer.
 namespace pelmora::fileio {
 
-// The last count bytes of a regular file, reading nothing else. A shorter file is TooShort,
-// with `needs` (what the bytes are for) in the failure's detail.
-[[nodiscard]] Result<std::string> ReadTail(const std::filesystem::path& path, std::size_t count,
-                                           std::string_view needs);
-
 // Both ends of a regular file from one opening: its first headCount bytes (all of it if it
 // is shorter) and its last tailCount bytes (empty if it is shorter), and its length.
 struct FileEnds {

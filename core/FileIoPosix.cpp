@@ -16,8 +16,6 @@
 namespace pelmora::fileio {
 namespace {
 
-BeforeMoveHook beforeMove = nullptr;
-
 // The temporary file an interrupt must remove; written before the flag is raised, so the
 // handler never reads a half-copied name.
 char interruptedTemp[4096];
@@ -124,15 +122,8 @@ void RemoveOnInterrupt(const std::filesystem::path& path) {
     haveInterruptedTemp = 1;
 }
 
-void SetBeforeMoveHook(BeforeMoveHook hook) {
-    beforeMove = hook;
-}
-
-Result<void> MoveInto(const std::filesystem::path& from, const std::filesystem::path& to,
-                      bool replace) {
-    if (beforeMove != nullptr) {
-        beforeMove(from);
-    }
+Result<void> Rename(const std::filesystem::path& from, const std::filesystem::path& to,
+                    bool replace) {
     if (replace) {
         if (::rename(from.c_str(), to.c_str()) != 0) {
             return SystemFailure(Failure::Step::Write, Utf8FromPath(to), errno);

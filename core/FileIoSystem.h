@@ -50,6 +50,10 @@ private:
     std::uint64_t length_;
 };
 
+// MoveInto as the system does it, without the test hook.
+[[nodiscard]] Result<void> Rename(const std::filesystem::path& from,
+                                  const std::filesystem::path& to, bool replace);
+
 // Standard input and output as bytes: no line-end translation.
 void UseBinaryStandardStreams();
 

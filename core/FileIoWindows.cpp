@@ -13,11 +13,6 @@
 #include "core/FilePath.h"
 
 namespace pelmora::fileio {
-namespace {
-
-BeforeMoveHook beforeMove = nullptr;
-
-}  // namespace
 
 Result<RegularFile> RegularFile::Open(const std::filesystem::path& path) {
     // A folder or a device is refused before it is opened, so that nothing waits on it.
@@ -85,15 +80,8 @@ bool StandardOutputIsTerminal() {
     return ::_isatty(::_fileno(stdout)) != 0;
 }
 
-void SetBeforeMoveHook(BeforeMoveHook hook) {
-    beforeMove = hook;
-}
-
-Result<void> MoveInto(const std::filesystem::path& from, const std::filesystem::path& to,
-                      bool replace) {
-    if (beforeMove != nullptr) {
-        beforeMove(from);
-    }
+Result<void> Rename(const std::filesystem::path& from, const std::filesystem::path& to,
+                    bool replace) {
     if (replace) {
         std::error_code ec;
         std::filesystem::rename(from, to, ec);  // MoveFileEx with MOVEFILE_REPLACE_EXISTING
