@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/FixedString.h"
 #include "core/Layout.h"
+#include "core/module1/FixedString.h"
 #include "core/module1/Platform.h"
 
 // The picture-message core: the picture buffer with its loader and previews, the
