@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The layers build one way: core <- winapi (shell/) <- windows <- the program, and core <- cli.
+# The layers build one way, as PelmoraLayers.txt beside this file describes them.
 # Each library publishes only its own headers, from an include folder of its own in the build
 # tree, so a lower layer that names a higher one's header does not compile.
 #
@@ -21,3 +21,69 @@ function(pelmora_public_headers target prefix)
     endforeach()
     target_include_directories(${target} PUBLIC ${root})
 endfunction()
+
+# The layers as cmake/PelmoraLayers.txt describes them. Once every folder is read, each
+# layer's targets may link only targets of their own layer and of the layers below it; a link
+# upward stops the configuration, naming both.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/PelmoraLayers.txt pelmora_layer_rows REGEX "^[^#]")
+set(PELMORA_LAYERS)
+foreach(row IN LISTS pelmora_layer_rows)
+    string(REGEX REPLACE "[ \t]+" ";" fields "${row}")
+    list(GET fields 0 layer)
+    list(GET fields 2 on)
+    list(GET fields 4 targets)
+    list(APPEND PELMORA_LAYERS ${layer})
+    string(REPLACE "," ";" PELMORA_LAYER_${layer}_ON "${on}")
+    list(REMOVE_ITEM PELMORA_LAYER_${layer}_ON "-")
+    string(REPLACE "," ";" PELMORA_LAYER_${layer}_TARGETS "${targets}")
+endforeach()
+
+# Every layer below `layer`, directly or through another, into `out`.
+function(pelmora_layers_below layer out)
+    set(below)
+    set(todo ${PELMORA_LAYER_${layer}_ON})
+    while(todo)
+        list(POP_FRONT todo next)
+        if(NOT next IN_LIST below)
+            list(APPEND below ${next})
+            list(APPEND todo ${PELMORA_LAYER_${next}_ON})
+        endif()
+    endwhile()
+    set(${out} ${below} PARENT_SCOPE)
+endfunction()
+
+function(pelmora_check_layers)
+    foreach(layer IN LISTS PELMORA_LAYERS)
+        foreach(target IN LISTS PELMORA_LAYER_${layer}_TARGETS)
+            set(target_layer_${target} ${layer})
+        endforeach()
+    endforeach()
+    foreach(layer IN LISTS PELMORA_LAYERS)
+        pelmora_layers_below(${layer} below)
+        foreach(target IN LISTS PELMORA_LAYER_${layer}_TARGETS)
+            if(NOT TARGET ${target})
+                continue()  # not in this build (the window, the phone module)
+            endif()
+            get_target_property(type ${target} TYPE)
+            if(type STREQUAL "INTERFACE_LIBRARY")
+                get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+            else()
+                get_target_property(links ${target} LINK_LIBRARIES)
+            endif()
+            foreach(link IN LISTS links)
+                if(TARGET ${link})
+                    get_target_property(aliased ${link} ALIASED_TARGET)
+                    if(aliased)
+                        set(link ${aliased})
+                    endif()
+                endif()
+                set(other ${target_layer_${link}})
+                if(other AND NOT other STREQUAL layer AND NOT other IN_LIST below)
+                    message(FATAL_ERROR "${target} (the ${layer} layer) links ${link} of the "
+                            "${other} layer, which is not below it in PelmoraLayers.txt")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL pelmora_check_layers)

@@ -1,83 +1,116 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Checks that the layers include one way only: core <- shell (winapi) <- windows <- the
-start-up, core <- cli, and core <- phone (core/phone/) <- cli and windows; the picture import
-(core/import/) sits beside the core, on it alone, for the tool and the window. Each project
-header is spelt with its layer's prefix, and a layer names no header of a layer above it. The
-build's include folders refuse the same includes; this names the file and the line, and also
-catches relative paths around them."""
+"""Checks that the layers include one way only, as cmake/PelmoraLayers.txt describes them: a
+file names only headers of its own layer and of the layers it builds on, each spelt with its
+layer's prefix and none through a relative path around them; a layer without Qt includes no Qt
+header; and CONTRIBUTING.md shows the same table. The build's include folders refuse the same
+includes; this names the file and the line, and also catches relative paths around them."""
 import pathlib
 import re
 import sys
 
-root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
-
-START = {"shell/mMain.h", "shell/mMain.cpp", "shell/main.cpp"}
-# What each layer may include, as header prefixes.
-ALLOWED = {
-    "core": ["core/"],
-    "import": ["core/"],
-    "phone": ["core/", "core/phone/"],
-    "winapi": ["core/", "shell/"],
-    "windows": ["core/", "core/phone/", "shell/", "windows/"],
-    "start": ["core/", "core/phone/", "shell/", "windows/", "resources/"],
-    "cli": ["core/", "core/phone/", "cli/"],
-    "resources": ["core/", "resources/"],
-}
-# Who may use the picture import; the core below it may not.
-IMPORT = "core/import/"
-IMPORT_USERS = {"import", "windows", "start", "cli"}
-# Headers under a layer's prefix that the layer itself may still not name: the phone library
-# sits inside core/ but above the core.
-FORBIDDEN = {
-    "core": ["core/phone/"],
-    "import": ["core/phone/"],
-    "winapi": ["core/phone/"],
-}
+TABLE = pathlib.Path("cmake/PelmoraLayers.txt")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+QT_INCLUDE = re.compile(r"^\s*#\s*include\s*<Q", re.MULTILINE)
 
 
-def layer_of(path: str):
-    if path in START:
-        return "start"
-    for layer, folder in (("import", IMPORT), ("phone", "core/phone/"), ("core", "core/"),
-                          ("winapi", "shell/"), ("windows", "windows/"), ("cli", "cli/"),
-                          ("resources", "resources/")):
-        if path.startswith(folder):
-            return layer
-    return None  # tests, benchmarks and tools may use every layer
+class Layer:
+    def __init__(self, name, paths, on, qt):
+        self.name = name
+        self.paths = paths
+        self.on = on
+        self.qt = qt
+        self.below = set()  # every layer it builds on, directly or through another
 
 
-def main() -> int:
-    faults = []
+def table_lines(text):
+    """The table as CONTRIBUTING.md shows it: its heading line and its rows."""
+    lines = text.splitlines()
+    start = next((i for i, line in enumerate(lines) if line.startswith("# layer ")), len(lines))
+    return [line for line in lines[start:] if line.strip()]
+
+
+def read_layers(text, faults):
+    layers = {}
+    for number, line in enumerate(text.splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        fields = line.split()
+        if len(fields) != 5 or fields[3] not in ("yes", "no"):
+            faults.append(f"{TABLE}:{number}: not a row of layer, paths, on, qt and targets")
+            continue
+        name, paths, on, qt, _ = fields
+        layers[name] = Layer(name, paths.split(","), [] if on == "-" else on.split(","),
+                             qt == "yes")
+    for layer in layers.values():
+        for other in layer.on:
+            if other not in layers:
+                faults.append(f"{TABLE}: the {layer.name} layer is on {other}, which is no layer")
+    for layer in layers.values():
+        todo = [o for o in layer.on if o in layers]
+        while todo:
+            other = todo.pop()
+            if other not in layer.below:
+                layer.below.add(other)
+                todo.extend(o for o in layers[other].on if o in layers)
+        if layer.name in layer.below:
+            faults.append(f"{TABLE}: the {layer.name} layer is on itself, through a layer it is on")
+    return layers
+
+
+def layer_of(layers, path):
+    """The layer of a file or header: the one with the longest path that starts its name."""
+    best, length = None, -1
+    for layer in layers.values():
+        for prefix in layer.paths:
+            if path.startswith(prefix) and len(prefix) > length:
+                best, length = layer, len(prefix)
+    return best  # None: tests, benchmarks and tools, which may use every layer
+
+
+def check_includes(root, layers, faults):
     for file in sorted(root.rglob("*")):
         if file.suffix not in {".h", ".cpp", ".in"} or "build" in file.relative_to(root).parts[0]:
             continue
         path = file.relative_to(root).as_posix()
-        layer = layer_of(path)
+        layer = layer_of(layers, path)
         text = file.read_text(encoding="utf-8", errors="replace")
         for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
             header = match.group(1)
-            where = f"{path}:{number}: \"{header}\""
+            where = f'{path}:{number}: "{header}"'
+            owner = layer_of(layers, header)
             if ".." in header.split("/"):
                 faults.append(f"{where} reaches around the layers with a relative path")
             elif layer is None:
                 continue
-            elif header == "shell/mMain.h" and layer != "start":
-                faults.append(f"{where}: only the start-up knows mMain")
-            elif header.startswith(IMPORT) and layer not in IMPORT_USERS:
-                faults.append(f"{where}: the {layer} layer may not include the picture import")
-            elif not any(header.startswith(p) for p in ALLOWED[layer]):
-                faults.append(f"{where}: the {layer} layer may include only "
-                              + ", ".join(ALLOWED[layer]))
-            elif any(header.startswith(p) for p in FORBIDDEN.get(layer, [])):
-                faults.append(f"{where}: the {layer} layer may not include "
-                              + ", ".join(FORBIDDEN[layer]))
-        if layer in ("core", "import", "phone") and re.search(r"#\s*include\s*<Q", text):
-            faults.append(f"{path}: the core is plain C++ and includes no Qt")
+            elif owner is None:
+                faults.append(f"{where} is not spelt with its layer's prefix")
+            elif owner is not layer and owner.name not in layer.below:
+                on = ", ".join(sorted(layer.below)) or "no other layer"
+                faults.append(f"{where}: the {layer.name} layer may not include the "
+                              f"{owner.name} layer, only {on}")
+        if layer is not None and not layer.qt and QT_INCLUDE.search(text):
+            faults.append(f"{path}: the {layer.name} layer is plain C++ and includes no Qt")
+
+
+def check_contributing(root, table, faults):
+    contributing = root / "CONTRIBUTING.md"
+    shown = "\n".join("    " + line for line in table)
+    if shown not in contributing.read_text(encoding="utf-8"):
+        faults.append(f"CONTRIBUTING.md does not show the layers as {TABLE} has them "
+                      "(its lines, indented by four spaces)")
+
+
+def main() -> int:
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+    faults = []
+    text = (root / TABLE).read_text(encoding="utf-8")
+    layers = read_layers(text, faults)
+    check_includes(root, layers, faults)
+    check_contributing(root, table_lines(text), faults)
     for fault in faults:
         print(fault)
     return 1 if faults else 0
