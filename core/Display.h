@@ -4,11 +4,8 @@
 #include <cstdint>
 
 // How the window shows things: its colours, as 0x00BBGGRR (a value with the top bit set names
-// a system colour, which the window resolves from its palette), and its design unit.
+// a system colour, which the window resolves from its palette).
 namespace pelmora {
-
-// The forms are laid out in twips, at the design resolution of 15 twips a pixel.
-inline constexpr int kTwipsPerPixel = 15;
 
 inline constexpr std::uint32_t kScreenOrange = 0x004080FFU;      // the phone's screen
 inline constexpr std::uint32_t kTransparentColor = 0x00FFFF00U;  // cyan: cut out of the skin

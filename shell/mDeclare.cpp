@@ -9,10 +9,11 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "core/Display.h"
-
 namespace mDeclare {
 namespace {
+
+// The forms are laid out in twips, at the design resolution of 15 twips a pixel.
+constexpr int kTwipsPerPixel = 15;
 
 // Moves a window with the mouse until the left button is released, for window systems
 // that do not move windows themselves (no window manager, offscreen).
@@ -125,10 +126,10 @@ long SendMessageA(HWND window, unsigned message, std::uintptr_t wParam, std::int
 }
 
 int TwipsPerPixelX() {
-    return pelmora::kTwipsPerPixel;
+    return kTwipsPerPixel;
 }
 int TwipsPerPixelY() {
-    return pelmora::kTwipsPerPixel;
+    return kTwipsPerPixel;
 }
 
 }  // namespace mDeclare
