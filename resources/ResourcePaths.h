@@ -4,5 +4,4 @@
 // Where the embedded resources live.
 namespace resources {
 inline constexpr const char* kSkin = ":/bitmap/103";  // the skin, bitmap 103
-inline constexpr const char* kIcon = ":/icons/pelmora-256.png";
 }  // namespace resources

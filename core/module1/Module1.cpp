@@ -10,7 +10,6 @@ std::string ImageData;
 FixedString<pelmora::kFileSize> SmiTemplate;
 FixedString<pelmora::kTextSize> SmsText;
 
-const char* const TemplateList = pelmora::kTemplateList;
 const char* const SignatureSuffix = pelmora::kSignatureSuffix;
 
 // The prompt's 109 is the program's own wording, kept as users know it; the limit itself is 99.

@@ -21,13 +21,12 @@ extern FixedString<pelmora::kFileSize> SmiTemplate;
 // The message's text item: Text1's text and the signature, 121 bytes.
 extern FixedString<pelmora::kTextSize> SmsText;
 
-extern const char* const TemplateList;
 extern const char* const SignatureSuffix;
 
 // The input box's prompt when a picture is converted from the command line.
 extern const char* const TextPrompt;
 
-// Builds SmiTemplate from TemplateList; called once before any other operation.
+// Builds SmiTemplate from the template the build made; called once before any other operation.
 void BuildTemplate();
 
 // Reads the file's last 336 bytes as the rows of a 72×28 one-bit BMP into ImageData and

@@ -34,9 +34,6 @@ struct Stored {
     std::vector<int> locations;
 };
 
-// False in a build without gammu, where Store and Send only say so.
-[[nodiscard]] bool Available();
-
 // Finds and reads the configuration as Store and Send do, without connecting: for asking
 // the user something only when there is a phone to ask it for.
 [[nodiscard]] Result<void> CheckConfiguration(const Setup& setup);

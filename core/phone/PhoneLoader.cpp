@@ -72,10 +72,6 @@ Result<const Backend*> Load() {
 
 }  // namespace
 
-bool Available() {
-    return true;
-}
-
 Result<void> CheckConfiguration(const Setup& setup) {
     const Result<const Backend*> backend = Load();
     if (!backend) {

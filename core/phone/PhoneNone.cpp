@@ -17,10 +17,6 @@ Failure NotBuiltIn() {
 
 }  // namespace
 
-bool Available() {
-    return false;
-}
-
 Result<void> CheckConfiguration(const Setup&) {
     return NotBuiltIn();
 }

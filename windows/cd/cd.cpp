@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "core/module1/Module1.h"
 #include "shell/controls/DirListBox.h"
 #include "shell/controls/DriveListBox.h"
 #include "shell/controls/FileListBox.h"
@@ -183,12 +182,7 @@ void cd::Form_Unload() {
         form1_->setEnabled(true);
     }
     if (!cancelled_ && !FileName->text().isEmpty()) {
-        const std::string path = FileName->text().toStdString();
-        if (load_) {
-            load_(path);
-        } else {
-            (void)Module1::LoadBitmap(path);
-        }
+        load_(FileName->text().toStdString());
     }
 }
 

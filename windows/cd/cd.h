@@ -24,9 +24,9 @@ class cd : public QDialog {
     Q_OBJECT
 
 public:
-    // load: what closing the window does with the named file; by default LoadBitmap.
+    // load: what closing the window does with the named file (the main window's LoadBitmap).
     using Loader = std::function<void(const std::string& path)>;
-    explicit cd(QWidget& form1, Loader load = {});
+    explicit cd(QWidget& form1, Loader load);
     ~cd() override;
 
     QLabel* Label3;
@@ -39,8 +39,6 @@ public:
     QLabel* Label2;
     QComboBox* Combo1;
     QPushButton* btnCancel;
-
-    [[nodiscard]] const std::vector<std::string>& Patterns() const { return patterns_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
