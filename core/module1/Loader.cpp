@@ -35,7 +35,7 @@ void DrawPhonePreview() {
         platform.PSet(PictureBox::Pic2, x, y, PlotColor(dark));
     });
     if (!whole) {
-        platform.MsgBox("Open bmp file first");
+        platform.MsgBox(kOpenBmpFirst);
     }
 }
 

@@ -26,6 +26,9 @@ extern const char* const SignatureSuffix;
 // The input box's prompt when a picture is converted from the command line.
 extern const char* const TextPrompt;
 
+// What the core and the window say when a command needs a picture and none is loaded.
+inline constexpr const char* kOpenBmpFirst = "Open bmp file first";
+
 // Builds SmiTemplate from the template the build made; called once before any other operation.
 void BuildTemplate();
 
@@ -34,7 +37,7 @@ void BuildTemplate();
 // the previous picture and previews, and returns false.
 bool LoadBitmap(const std::string& path);
 
-// Draws ImageData into Pic2, first row at the top; "Open bmp file first" with no picture.
+// Draws ImageData into Pic2, first row at the top; kOpenBmpFirst with no picture.
 void DrawPhonePreview();
 
 // Inverts every pixel / reverses the order of the rows, then redraws Pic2.

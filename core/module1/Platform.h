@@ -15,8 +15,8 @@ enum class PictureBox { Pic1, Pic2 };
 inline constexpr std::uint32_t vbButtonText = pelmora::kButtonTextColor;
 inline constexpr std::uint32_t ScreenOrange = pelmora::kScreenOrange;  // the previews' background
 
-// What the core needs from outside: the window supplies its Qt form, the tests a recording
-// one, the command-line tool a terminal one. Texts are UTF-8.
+// What the core needs from outside: the modal boxes, the clock, the two previews and the
+// message text box. Texts are UTF-8.
 class Platform {
 public:
     virtual ~Platform() = default;

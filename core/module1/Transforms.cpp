@@ -6,7 +6,7 @@ namespace Module1 {
 
 void SwapColor() {
     if (ImageData.size() < pelmora::kImageSize) {
-        CurrentPlatform().MsgBox("Open bmp file first");
+        CurrentPlatform().MsgBox(kOpenBmpFirst);
         return;
     }
     ImageData = pelmora::Inverted(ImageData);

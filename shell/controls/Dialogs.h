@@ -5,8 +5,9 @@
 
 class QWidget;
 
-// The modal boxes the program shows: OK-only message boxes without an icon and the one
-// input box, all titled "Pelmora". The tests put a recording implementation in its place.
+// The modal boxes the program shows, the window's own and those the core shows through its
+// platform: OK-only message boxes without an icon and the one input box, all titled "Pelmora".
+// The tests put a recording implementation in its place.
 class Dialogs {
 public:
     virtual ~Dialogs() = default;

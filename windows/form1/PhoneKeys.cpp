@@ -14,7 +14,7 @@ namespace {
 // The file ConvertToSmo would write, or nullopt (and the box that says so) with no picture.
 std::optional<pelmora::StoredFile> CurrentMessage() {
     if (Module1::ImageData.size() != pelmora::kImageSize) {
-        Module1::CurrentPlatform().MsgBox("Open bmp file first");
+        Module1::CurrentPlatform().MsgBox(Module1::kOpenBmpFirst);
         return std::nullopt;
     }
     return pelmora::AssembleStoredMessage(

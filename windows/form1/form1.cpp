@@ -416,7 +416,7 @@ void Form1::Pic2_MouseDown(Qt::MouseButton button, QPoint at) {
         return;
     }
     if (!pelmora::HoldsPixel(Module1::ImageData, at.x(), at.y())) {
-        dialogs_.MsgBox(this, QStringLiteral("Open bmp file first"));
+        dialogs_.MsgBox(this, QString::fromUtf8(Module1::kOpenBmpFirst));
         return;
     }
     // The first pixel flips; the rest of the stroke paints with the colour it took.
