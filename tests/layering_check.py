@@ -3,7 +3,8 @@
 """Checks that the layers include one way only, as cmake/PelmoraLayers.txt describes them: a
 file names only headers of its own layer and of the layers it builds on, each spelt with its
 layer's prefix and none through a relative path around them; a layer without Qt includes no Qt
-header; and CONTRIBUTING.md shows the same table. The build's include folders refuse the same
+header; each target a layer's folder makes is in the table and each target in it is made; and
+CONTRIBUTING.md shows the same table. The build's include folders refuse the same
 includes; this names the file and the line, and also catches relative paths around them."""
 import pathlib
 import re
@@ -12,14 +13,16 @@ import sys
 TABLE = pathlib.Path("cmake/PelmoraLayers.txt")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 QT_INCLUDE = re.compile(r"^\s*#\s*include\s*<Q", re.MULTILINE)
+MAKES = re.compile(r"^\s*(?:qt_)?add_(?:library|executable)\(\s*([^\s)]+)([^)]*)\)", re.MULTILINE)
 
 
 class Layer:
-    def __init__(self, name, paths, on, qt):
+    def __init__(self, name, paths, on, qt, targets):
         self.name = name
         self.paths = paths
         self.on = on
         self.qt = qt
+        self.targets = targets
         self.below = set()  # every layer it builds on, directly or through another
 
 
@@ -39,9 +42,9 @@ def read_layers(text, faults):
         if len(fields) != 5 or fields[3] not in ("yes", "no"):
             faults.append(f"{TABLE}:{number}: not a row of layer, paths, on, qt and targets")
             continue
-        name, paths, on, qt, _ = fields
+        name, paths, on, qt, targets = fields
         layers[name] = Layer(name, paths.split(","), [] if on == "-" else on.split(","),
-                             qt == "yes")
+                             qt == "yes", targets.split(","))
     for layer in layers.values():
         for other in layer.on:
             if other not in layers:
@@ -96,6 +99,25 @@ def check_includes(root, layers, faults):
             faults.append(f"{path}: the {layer.name} layer is plain C++ and includes no Qt")
 
 
+def check_targets(root, layers, faults):
+    """The table's targets against those the layers' folders make (aliases aside)."""
+    listed = {target for layer in layers.values() for target in layer.targets}
+    made = set()
+    for file in sorted(root.rglob("CMakeLists.txt")):
+        path = file.relative_to(root).as_posix()
+        if "build" in file.relative_to(root).parts[0] or layer_of(layers, path) is None:
+            continue
+        for match in MAKES.finditer(file.read_text(encoding="utf-8")):
+            target, rest = match.groups()
+            if "ALIAS" in rest.split() or "IMPORTED" in rest.split():
+                continue
+            made.add(target)
+            if target not in listed:
+                faults.append(f"{path}: the target {target} is in no layer's row of {TABLE}")
+    for target in sorted(listed - made):
+        faults.append(f"{TABLE}: no layer's folder makes the target {target}")
+
+
 def check_contributing(root, table, faults):
     contributing = root / "CONTRIBUTING.md"
     shown = "\n".join("    " + line for line in table)
@@ -110,6 +132,7 @@ def main() -> int:
     text = (root / TABLE).read_text(encoding="utf-8")
     layers = read_layers(text, faults)
     check_includes(root, layers, faults)
+    check_targets(root, layers, faults)
     check_contributing(root, table_lines(text), faults)
     for fault in faults:
         print(fault)

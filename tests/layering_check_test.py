@@ -19,19 +19,32 @@ CMAKE = sys.argv[2]
 CHECK = ROOT / "tests" / "layering_check.py"
 TABLE = (ROOT / "cmake" / "PelmoraLayers.txt").read_text(encoding="utf-8")
 CONTRIBUTING = (ROOT / "CONTRIBUTING.md").read_text(encoding="utf-8")
+# The layers' own CMakeLists.txt, which make the targets the table names.
+MAKERS = {file.relative_to(ROOT).as_posix(): file.read_text(encoding="utf-8")
+          for folder in ("core", "cli", "shell", "resources", "windows")
+          for file in (ROOT / folder).rglob("CMakeLists.txt")}
 
 
 def run_check(files, table=TABLE, contributing=CONTRIBUTING):
     """layering_check.py over a tree of `files` (path: text) beside the two tables."""
     with tempfile.TemporaryDirectory(prefix="pelmora-layers-") as folder:
         tree = pathlib.Path(folder)
-        files = {"cmake/PelmoraLayers.txt": table, "CONTRIBUTING.md": contributing, **files}
+        files = {"cmake/PelmoraLayers.txt": table, "CONTRIBUTING.md": contributing, **MAKERS,
+                 **files}
         for path, text in files.items():
             (tree / path).parent.mkdir(parents=True, exist_ok=True)
             (tree / path).write_text(text, encoding="utf-8")
         done = subprocess.run([sys.executable, str(CHECK), str(tree)], capture_output=True,
                               text=True, timeout=60)
     return done.returncode, done.stdout + done.stderr
+
+
+def expect(code, out, report):
+    """A run that passes (report None), or fails and says `report` (white space folded)."""
+    if report is None:
+        assert code == 0, out
+    else:
+        assert code != 0 and report in " ".join(out.split()), out
 
 
 def include(header):
@@ -81,11 +94,7 @@ INCLUDE_CASES = [
 for name, files, report in INCLUDE_CASES:
     @checks.case(f"includes: {name}")
     def _(files=files, report=report):
-        code, out = run_check(files)
-        if report is None:
-            assert code == 0, out
-        else:
-            assert code == 1 and report in out, out
+        expect(*run_check(files), report)
 
 
 def replaced(text, old, new):
@@ -93,26 +102,32 @@ def replaced(text, old, new):
     return text.replace(old, new, 1)
 
 
-# name, table, CONTRIBUTING.md, what the report says
+# name, table, CONTRIBUTING.md, the folders' CMakeLists.txt, what the report says
 TABLE_CASES = [
     ("CONTRIBUTING.md shows an older table", TABLE,
-     replaced(CONTRIBUTING, "module1    core/module1/", "module1    core/"),
+     replaced(CONTRIBUTING, "module1    core/module1/", "module1    core/"), {},
      "CONTRIBUTING.md does not show the layers as cmake/PelmoraLayers.txt has them"),
     ("a layer on one above it", re.sub(r"^(core\s+core/\s+)-", r"\1cli", TABLE, flags=re.M),
-     None, "the core layer is on itself"),
+     None, {}, "the core layer is on itself"),
     ("a layer on one that is not in the table",
-     replaced(TABLE, "  import,phone  ", "  import,fone  "), None, "is on fone, which is no layer"),
-    ("a row without its targets", TABLE.rstrip("\n").rsplit("  ", 1)[0] + "\n", None,
+     replaced(TABLE, "  import,phone  ", "  import,fone  "), None, {},
+     "is on fone, which is no layer"),
+    ("a row without its targets", TABLE.rstrip("\n").rsplit("  ", 1)[0] + "\n", None, {},
      "not a row of layer, paths, on, qt and targets"),
+    ("a new library in no row", TABLE, None,
+     {"core/extra/CMakeLists.txt": "add_library(pelmora_extra STATIC\n    Extra.cpp)\n"
+      "add_library(pelmora::extra ALIAS pelmora_extra)\n"},
+     "core/extra/CMakeLists.txt: the target pelmora_extra is in no layer's row"),
+    ("a row names a target no folder makes", replaced(TABLE, " pelmora_winapi", " pelmora_shell"),
+     None, {}, "no layer's folder makes the target pelmora_shell"),
 ]
 
-for name, table, contributing, report in TABLE_CASES:
+for name, table, contributing, files, report in TABLE_CASES:
     @checks.case(f"table: {name}")
-    def _(table=table, contributing=contributing, report=report):
+    def _(table=table, contributing=contributing, files=files, report=report):
         # The table's own faults are checked against a CONTRIBUTING.md that shows it.
         shown = contributing or "\n".join("    " + line for line in table.splitlines())
-        code, out = run_check({}, table, shown)
-        assert code == 1 and report in out, out
+        expect(*run_check(files, table, shown), report)
 
 
 def configure(links):
@@ -148,10 +163,6 @@ LINK_CASES = [
 for name, links, report in LINK_CASES:
     @checks.case(f"links: {name}")
     def _(links=links, report=report):
-        code, out = configure(links)
-        if report is None:
-            assert code == 0, out
-        else:
-            assert code != 0 and report in " ".join(out.split()), out
+        expect(*configure(links), report)
 
 checks.finish("layering: ")
