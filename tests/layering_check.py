@@ -11,7 +11,7 @@ import re
 import sys
 
 TABLE = pathlib.Path("cmake/PelmoraLayers.txt")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 QT_INCLUDE = re.compile(r"^\s*#\s*include\s*<Q", re.MULTILINE)
 MAKES = re.compile(r"^\s*(?:qt_)?add_(?:library|executable)\(\s*([^\s)]+)([^)]*)\)", re.MULTILINE)
 
@@ -82,9 +82,11 @@ def check_includes(root, layers, faults):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            header = match.group(1)
+            bracket, header = match.groups()
             where = f'{path}:{number}: "{header}"'
             owner = layer_of(layers, header)
+            if bracket == "<" and owner is None:
+                continue  # the system's and the libraries' headers
             if ".." in header.split("/"):
                 faults.append(f"{where} reaches around the layers with a relative path")
             elif layer is None:
