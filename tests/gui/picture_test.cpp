@@ -190,10 +190,26 @@ private slots:
         QCOMPARE(f.L1->text(), QString());
     }
 
-    void drawingWithoutPictureSaysSoOnce() {
+    // The window's own box, the core's through its platform and the phone keys' say the same
+    // once, in the same boxes.
+    void commandsWithoutPictureSaySoOnce_data() {
+        QTest::addColumn<int>("key");  // 0: a click on the phone's screen
+        QTest::newRow("drawing") << 0;
+        QTest::newRow("f2 swaps colour") << int(Qt::Key_F2);
+        QTest::newRow("f3 reverses the rows") << int(Qt::Key_F3);
+        QTest::newRow("f5 loads to phone") << int(Qt::Key_F5);
+        QTest::newRow("f6 sends") << int(Qt::Key_F6);
+    }
+    void commandsWithoutPictureSaySoOnce() {
+        QFETCH(int, key);
         StartedProgram p;
-        Click(p.form1(), QPoint(5, 5));
+        if (key == 0) {
+            Click(p.form1(), QPoint(5, 5));
+        } else {
+            Key(p.form1(), Qt::Key(key), {});
+        }
         QCOMPARE(p.dialogs.messages, QStringList{"Open bmp file first"});
+        QVERIFY(p.dialogs.prompts.isEmpty());
         QVERIFY(Module1::ImageData.empty());
         QCOMPARE(p.form1().history().undoSteps(), std::size_t(0));
     }
