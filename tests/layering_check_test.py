@@ -13,6 +13,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import checks  # noqa: E402
+import layering_check  # noqa: E402
 
 ROOT = pathlib.Path(sys.argv[1]).resolve()
 CMAKE = sys.argv[2]
@@ -20,9 +21,10 @@ CHECK = ROOT / "tests" / "layering_check.py"
 TABLE = (ROOT / "cmake" / "PelmoraLayers.txt").read_text(encoding="utf-8")
 CONTRIBUTING = (ROOT / "CONTRIBUTING.md").read_text(encoding="utf-8")
 # The layers' own CMakeLists.txt, which make the targets the table names.
+FOLDERS = {path.split("/")[0] for layer in layering_check.read_layers(TABLE, []).values()
+           for path in layer.paths}
 MAKERS = {file.relative_to(ROOT).as_posix(): file.read_text(encoding="utf-8")
-          for folder in ("core", "cli", "shell", "resources", "windows")
-          for file in (ROOT / folder).rglob("CMakeLists.txt")}
+          for folder in sorted(FOLDERS) for file in (ROOT / folder).rglob("CMakeLists.txt")}
 
 
 def run_check(files, table=TABLE, contributing=CONTRIBUTING):
