@@ -26,7 +26,7 @@ extern const char* const SignatureSuffix;
 // The input box's prompt when a picture is converted from the command line.
 extern const char* const TextPrompt;
 
-// What the core and the window say when a command needs a picture and none is loaded.
+// What a command that needs a picture says when none is loaded.
 inline constexpr const char* kOpenBmpFirst = "Open bmp file first";
 
 // Builds SmiTemplate from the template the build made; called once before any other operation.
