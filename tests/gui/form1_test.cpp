@@ -264,12 +264,48 @@ private slots:
         QApplication::setActiveWindow(&f);
         QTest::keyClick(f.windowHandle(), Qt::Key_T, Qt::ControlModifier);
         QVERIFY(f.Text1()->isVisible());
-        QVERIFY(f.Text1()->hasFocus());  // the next keys are the message's
+        QTest::mouseClick(f.Text1()->viewport(), Qt::LeftButton);  // the user clicks in to type
+        QVERIFY(f.Text1()->hasFocus());
         QTest::keyClicks(QApplication::focusWidget(), "Hi");
         QCOMPARE(Module1::SmsText.view().substr(0, 24),
                  std::string("Hi") + Module1::SignatureSuffix);
         QTest::keyClick(f.windowHandle(), Qt::Key_T, Qt::ControlModifier);  // hiding keeps it
         QCOMPARE(Module1::SmsText.view().substr(0, 2), std::string("Hi"));
+    }
+
+    // Showing the text box leaves the keyboard focus where it was; the user clicks in to type.
+    void showingTheTextBoxLeavesTheFocus_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("focusOnPreview");  // else nothing in the window has it
+        QTest::newRow("ctrl+t with nothing focused") << "ctrl+t" << false;
+        QTest::newRow("ctrl+t with the focus on a preview") << "ctrl+t" << true;
+        QTest::newRow("C3 with nothing focused") << "C3" << false;
+        QTest::newRow("C3 with the focus on a preview") << "C3" << true;
+    }
+    void showingTheTextBoxLeavesTheFocus() {
+        QFETCH(QString, how);
+        QFETCH(bool, focusOnPreview);
+        StartedProgram p;
+        Form1& f = p.form1();
+        QApplication::setActiveWindow(&f);
+        if (focusOnPreview) {
+            f.Pic2->setFocusPolicy(Qt::StrongFocus);
+            f.Pic2->setFocus();
+        }
+        QWidget* const focused = QApplication::focusWidget();
+        QCOMPARE(focused != nullptr, focusOnPreview);
+        if (how == "C3") {
+            QTest::mouseClick(f.C3, Qt::LeftButton);
+        } else {
+            QTest::keyClick(f.windowHandle(), Qt::Key_T, Qt::ControlModifier);
+        }
+        QVERIFY(f.Text1()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QVERIFY(!f.Text1()->hasFocus());
+        // The keys that follow are still the window's, not the message's.
+        QTest::keyClick(f.windowHandle(), Qt::Key_A);
+        QTest::keyClick(f.windowHandle(), Qt::Key_B);
+        QVERIFY(f.Text1()->text().isEmpty());
     }
 
     void textBoxHolds99WithLineBreaksCountingTwo_data() {

@@ -300,6 +300,7 @@ private slots:
         const std::string inverted = Module1::ImageData;
         QApplication::setActiveWindow(&f);
         Key(f, Qt::Key_T);
+        QTest::mouseClick(f.Text1()->viewport(), Qt::LeftButton);
         QVERIFY(f.Text1()->hasFocus());
         QTest::keyClicks(f.Text1(), "!");
         Key(f, Qt::Key_Z);

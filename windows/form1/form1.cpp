@@ -241,10 +241,7 @@ void Form1::Form_KeyDown(int keyCode, int shift) {
         ShowOpenFile();
     }
     if (keyCode == 84 && shift == 2) {
-        Text1()->setVisible(!Text1()->isVisible());
-        if (Text1()->isVisible()) {
-            Text1()->setFocus();  // the next keys are the message's
-        }
+        Text1()->setVisible(!Text1()->isVisible());  // the focus stays: the user clicks in to type
     }
     if (keyCode == 73 && shift == 2) {
         ImportWithDialog();
@@ -277,9 +274,6 @@ void Form1::C2_Click() {
 
 void Form1::C3_Click() {
     Text1()->setVisible(!Text1()->isVisible());
-    if (Text1()->isVisible()) {
-        Text1()->setFocus();
-    }
     Text1_Change();
 }
 
