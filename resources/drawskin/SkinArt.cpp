@@ -138,9 +138,11 @@ int PixelAt(int x, int y) {
         return kTransparent;
     }
 
-    // The screen and its bezel.
+    // The screen and its bezel. The controls on the screen cover x 40-160, y 88-192: no bezel
+    // pixel may show through them, so that area is screen even where the corners round off.
     const double screen = RoundBox(px, py, 36, 84, 162, 192, 6);
-    if (screen <= 0) {
+    const bool underControls = x >= 40 && x <= 160 && y >= 88 && y <= 192;
+    if (screen <= 0 || underControls) {
         return kScreen;
     }
     const double bezel = RoundBox(px, py, 24, 66, 174, 208, 14);

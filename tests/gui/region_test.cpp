@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "GuiFixture.h"
+#include "core/Display.h"
 #include "resources/ResourcePaths.h"
 #include "resources/drawskin/SkinArt.h"
 #include "shell/LoadResPicture.h"
@@ -208,6 +210,43 @@ private slots:
                                QPoint(125, 248), QPoint(159, 239)}) {
             QVERIFY2(skin.pixel(p) == marker, qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
         }
+    }
+
+    // Every pixel under each control on the screen is the screen colour: no bezel shows
+    // through the transparent hint line or around the previews.
+    void screenColourCoversEveryControl_data() {
+        QTest::addColumn<QString>("control");
+        for (const char* name : {"Text1", "Pic1", "Pic2", "L1"}) {
+            QTest::newRow(name) << name;
+        }
+    }
+    void screenColourCoversEveryControl() {
+        QFETCH(QString, control);
+        StartedProgram p;
+        Form1& f = p.form1();
+        const QMap<QString, QWidget*> controls{
+            {"Text1", f.Text1()}, {"Pic1", f.Pic1}, {"Pic2", f.Pic2}, {"L1", f.L1}};
+        const QRect area = controls.value(control)->geometry();
+        const QRgb screen =
+            qRgb(pelmora::RedOf(pelmora::kScreenOrange), pelmora::GreenOf(pelmora::kScreenOrange),
+                 pelmora::BlueOf(pelmora::kScreenOrange));
+        const QImage shown = f.pic->image();
+        const QImage committed(QString::fromUtf8(resources::kSkin));
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QString at = QString("%1,%2").arg(x).arg(y);
+                QVERIFY2(shown.pixel(x, y) == screen, qPrintable(at));
+                QVERIFY2(committed.pixel(x, y) == screen, qPrintable(at));
+            }
+        }
+    }
+
+    void controlsOnTheScreenSpanItsWholeArea() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        const QRect all =
+            f.Text1()->geometry() | f.Pic1->geometry() | f.Pic2->geometry() | f.L1->geometry();
+        QCOMPARE(all, QRect(QPoint(40, 88), QPoint(160, 192)));
     }
 
     // Redraws the artwork and compares: a change to the drawing program must be followed by
