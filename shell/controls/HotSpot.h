@@ -4,12 +4,16 @@
 #include <QWidget>
 
 // An invisible hot spot over one of the phone's keys: Click when the left button is
-// pressed and released over it, MouseMove whenever the pointer moves over it.
+// pressed and released over it, MouseMove whenever the pointer moves over it. Screen readers
+// see a button named by its accessible name, which presses as a click does.
 class HotSpot : public QWidget {
     Q_OBJECT
 
 public:
     explicit HotSpot(QWidget* parent = nullptr);
+
+    // name: what the hot spot does, as its hint says; key: the key that does the same.
+    void setCommand(const QString& name, const QString& key);
 
 signals:
     void clicked();

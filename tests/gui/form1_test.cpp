@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -223,6 +224,69 @@ private slots:
 
         const Seen before = Look(p);
         QTest::mouseClick(s, Qt::LeftButton);
+        Expect(effect, before, Look(p), p);
+    }
+
+    // Screen readers find each hot spot in the window as a button named by its hint, with
+    // its key, and pressing it there runs its command.
+    void hotSpotsAreButtonsForScreenReaders_data() {
+        QTest::addColumn<QString>("spot");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<Effect>("effect");
+        QTest::newRow("C1 opens a file") << "C1"
+                                         << "Open bmp file"
+                                         << "Ctrl+O" << Effect::OpenFile;
+        QTest::newRow("C2 exits") << "C2"
+                                  << "Exit Program"
+                                  << "Esc" << Effect::Closed;
+        QTest::newRow("C3 toggles the text box") << "C3"
+                                                 << "Edit SMS Text"
+                                                 << "Ctrl+T" << Effect::ToggleText;
+        QTest::newRow("C4 converts") << "C4"
+                                     << "Convert to Smo"
+                                     << "F4" << Effect::Converted;
+        QTest::newRow("c5 swaps colour") << "c5"
+                                         << "Swap Color"
+                                         << "F2" << Effect::SwapColor;
+        QTest::newRow("C6 swaps rows") << "C6"
+                                       << "Swap Vert"
+                                       << "F3" << Effect::SwapVert;
+    }
+    void hotSpotsAreButtonsForScreenReaders() {
+        QFETCH(QString, spot);
+        QFETCH(QString, name);
+        QFETCH(QString, key);
+        QFETCH(Effect, effect);
+        StartedProgram p;
+        Form1& f = p.form1();
+        QVERIFY(
+            Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
+        // Found from the window down, as a screen reader walks it.
+        QAccessibleInterface* button = nullptr;
+        QList<QAccessibleInterface*> walk{QAccessible::queryAccessibleInterface(&f)};
+        while (!walk.isEmpty() && button == nullptr) {
+            QAccessibleInterface* node = walk.takeFirst();
+            if (node->role() == QAccessible::Button && node->text(QAccessible::Name) == name) {
+                button = node;
+            }
+            for (int i = 0; i < node->childCount(); ++i) {
+                walk << node->child(i);
+            }
+        }
+        QVERIFY2(button != nullptr, qPrintable(name));
+        const QMap<QString, QObject*> spots{{"C1", f.C1}, {"C2", f.C2}, {"C3", f.C3},
+                                            {"C4", f.C4}, {"c5", f.c5}, {"C6", f.C6}};
+        QCOMPARE(button->object(), spots.value(spot));
+        QCOMPARE(button->text(QAccessible::Description), key);
+        QCOMPARE(button->text(QAccessible::Accelerator), key);
+        QVERIFY(!button->state().invisible);
+        QAccessibleActionInterface* actions = button->actionInterface();
+        QVERIFY(actions != nullptr);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+        const Seen before = Look(p);
+        actions->doAction(QAccessibleActionInterface::pressAction());
         Expect(effect, before, Look(p), p);
     }
 

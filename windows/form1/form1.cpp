@@ -129,20 +129,22 @@ Form1::Form1(Dialogs& dialogs, std::string commandLine, QWidget* parent)
         Place place;
         void (Form1::*click)();
         const char* hint;
+        const char* key;  // the key that does the same, for screen readers
     };
     const Spot spots[] = {
-        {&C1, kC1, &Form1::C1_Click, "Open bmp file"},
-        {&C2, kC2, &Form1::C2_Click, "Exit Program"},
-        {&C3, kC3, &Form1::C3_Click, "Edit SMS Text"},
-        {&C4, kC4, &Form1::C4_Click, "Convert to Smo"},
-        {&c5, kc5, &Form1::c5_Click, "Swap Color"},
-        {&C6, kC6, &Form1::C6_Click, "Swap Vert"},
+        {&C1, kC1, &Form1::C1_Click, "Open bmp file", "Ctrl+O"},
+        {&C2, kC2, &Form1::C2_Click, "Exit Program", "Esc"},
+        {&C3, kC3, &Form1::C3_Click, "Edit SMS Text", "Ctrl+T"},
+        {&C4, kC4, &Form1::C4_Click, "Convert to Smo", "F4"},
+        {&c5, kc5, &Form1::c5_Click, "Swap Color", "F2"},
+        {&C6, kC6, &Form1::C6_Click, "Swap Vert", "F3"},
     };
     for (const Spot& s : spots) {
         *s.spot = new HotSpot(pic);
         Put(*s.spot, s.place);
         connect(*s.spot, &HotSpot::clicked, this, s.click);
         const QString hint = QString::fromUtf8(s.hint);
+        (*s.spot)->setCommand(hint, QString::fromUtf8(s.key));
         connect(*s.spot, &HotSpot::mouseMoved, L1, [this, hint] { L1->setText(hint); });
     }
 
