@@ -2,11 +2,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWindow>
 
 #include "GuiFixture.h"
+#include "shell/controls/ControlFont.h"
 #include "windows/cd/cd.h"
 
 namespace {
@@ -288,6 +291,51 @@ private slots:
         const Seen before = Look(p);
         actions->doAction(QAccessibleActionInterface::pressAction());
         Expect(effect, before, Look(p), p);
+    }
+
+    // Each control asks for its font by name, size, weight and character set; where the
+    // system lacks the family its substitute stands in, fixed-pitch for the OEM set.
+    void controlsAskForTheirFonts_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("charset");
+        QTest::newRow("Text1: Terminal 9 pt, OEM") << "Text1"
+                                                   << "Terminal" << 9.0 << false << 255;
+        QTest::newRow("L1: System 9.75 pt bold, Cyrillic") << "L1"
+                                                           << "System" << 9.75 << true << 204;
+    }
+    void controlsAskForTheirFonts() {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(double, points);
+        QFETCH(bool, bold);
+        QFETCH(int, charset);
+        StartedProgram p;
+        Form1& f = p.form1();
+        const QWidget* w = control == "Text1" ? static_cast<QWidget*>(f.Text1()) : f.L1;
+        const FontDescription asked = ControlFont(*w);
+        QCOMPARE(asked.name, name);
+        QCOMPARE(asked.pointSize, points);
+        QCOMPARE(asked.bold, bold);
+        QCOMPARE(int(asked.charset), charset);
+        QCOMPARE(w->font().family(), name);
+        QCOMPARE(w->font().pointSizeF(), points);
+        QCOMPARE(w->font().bold(), bold);
+        const QFontInfo got(w->font());
+        QCOMPARE(got.bold(), bold);
+        if (charset == 255) {
+            bool anyFixed = false;
+            for (const QString& family : QFontDatabase::families()) {
+                anyFixed = anyFixed || QFontDatabase::isFixedPitch(family);
+            }
+            const QFontMetrics metrics(w->font());
+            if (anyFixed) {
+                QVERIFY2(metrics.horizontalAdvance('i') == metrics.horizontalAdvance('W'),
+                         qPrintable(got.family()));
+            }
+        }
     }
 
     void rightButtonOnSkinCloses() {

@@ -2,7 +2,6 @@
 #include "windows/form1/form1.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -13,6 +12,7 @@
 #include "core/PictureRows.h"
 #include "core/PixelEdit.h"
 #include "core/module1/Module1.h"
+#include "shell/controls/ControlFont.h"
 #include "shell/controls/Dialogs.h"
 #include "shell/mDeclare.h"
 #include "windows/cd/cd.h"
@@ -119,10 +119,7 @@ Form1::Form1(Dialogs& dialogs, std::string commandLine, QWidget* parent)
     QPalette hintPalette = L1->palette();
     hintPalette.setColor(QPalette::WindowText, Qt::black);
     L1->setPalette(hintPalette);
-    QFont system = L1->font();
-    system.setPointSizeF(9.75);
-    system.setBold(true);
-    L1->setFont(system);
+    SetControlFont(*L1, form1font::L1);
 
     struct Spot {
         HotSpot** spot;
@@ -169,9 +166,7 @@ MessageTextBox* Form1::Text1() {
                                                     pelmora::BlueOf(Module1::ScreenOrange)));
         textPalette.setColor(QPalette::Text, Qt::black);
         text1_->setPalette(textPalette);
-        QFont terminal = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        terminal.setPointSize(9);
-        text1_->setFont(terminal);
+        SetControlFont(*text1_, form1font::Text1);
         text1_->hide();
         connect(text1_, &MessageTextBox::changed, this, &Form1::Text1_Change);
         text1_->stackUnder(L1);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Layout.h"
+#include "shell/controls/ControlFont.h"
 #include "shell/controls/HotSpot.h"
 #include "shell/controls/MessageTextBox.h"
 #include "shell/controls/PictureBox.h"
@@ -120,6 +121,13 @@ private:
     QPoint strokeLast_;
     PictureState strokeBefore_;
 };
+
+// The fonts the message text box and the hint line ask for, by name: where the system has
+// no such family, its own substitute stands in.
+namespace form1font {
+inline const FontDescription Text1{QStringLiteral("Terminal"), 9, false, Charset::Oem};
+inline const FontDescription L1{QStringLiteral("System"), 9.75, true, Charset::Cyrillic};
+}  // namespace form1font
 
 // The hints, the help text and the window's title, as the program shows them.
 namespace form1text {
