@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture beyond the loader: drawing on the phone preview, undo and redo, and files
 // dropped on the phone or chosen with Ctrl+I (pictures imported, stored messages reopened).
+#include <QBuffer>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
 #include <QTest>
 #include <QUrl>
+#include <filesystem>
+#include <fstream>
 
 #include <QLineEdit>
 #include "GuiFixture.h"
@@ -40,12 +43,8 @@ QByteArray Convert(StartedProgram& p) {
     return written.isEmpty() ? QByteArray() : ReadAll(p.folder.filePath(written.first()));
 }
 
-void Drop(Form1& form1, const QStringList& paths) {
+void DropUrls(Form1& form1, const QList<QUrl>& urls) {
     QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : paths) {
-        urls << QUrl::fromLocalFile(path);
-    }
     data.setUrls(urls);
     QDragEnterEvent enter(QPoint(100, 130), Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&form1, &enter);
@@ -53,6 +52,14 @@ void Drop(Form1& form1, const QStringList& paths) {
     QDropEvent drop(QPointF(100, 130), Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&form1, &drop);
     QTest::qWait(20);  // the file is opened once the drop is over
+}
+
+void Drop(Form1& form1, const QStringList& paths) {
+    QList<QUrl> urls;
+    for (const QString& path : paths) {
+        urls << QUrl::fromLocalFile(path);
+    }
+    DropUrls(form1, urls);
 }
 
 void Click(Form1& f, QPoint pixel) {
@@ -435,6 +442,60 @@ private slots:
         QCOMPARE(Convert(p), ReadAll(cliFile));
         Key(f, Qt::Key_Z);  // the import is one step
         QVERIFY(Module1::ImageData.empty());
+    }
+
+    // A file manager sends each byte of a name that is not UTF-8 percent-encoded: the window
+    // opens such a file as it opens the same file under a plain name.
+    void droppedFileOpensWhateverBytesItsNameHolds_data() {
+        QTest::addColumn<QByteArray>("name");  // below the test folder, as the system's bytes
+        QTest::newRow("a Latin-1 name with byte 0xE9") << QByteArray("caf\xE9.png");
+        QTest::newRow("a folder with byte 0xE9") << QByteArray("d\xE9j\xE0/logo.png");
+        QTest::newRow("a stored message with byte 0xE9") << QByteArray("r\xE9sum\xE9.smi");
+        QTest::newRow("a UTF-8 name") << QByteArray("caf\xC3\xA9.png");
+    }
+    void droppedFileOpensWhateverBytesItsNameHolds() {
+        QFETCH(QByteArray, name);
+        const bool message = name.endsWith(".smi");
+        QByteArray bytes;
+        if (message) {
+            Loaded p;
+            bytes = Convert(p);
+        } else {
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QVERIFY(Drawing(72, 28).save(&buffer, "PNG"));
+        }
+        StartedProgram p;
+        Form1& f = p.form1();
+        // The same bytes under a plain name give what the window should show.
+        Drop(f, {p.write(message ? "plain.smi" : "plain.png", bytes)});
+        QVERIFY(p.dialogs.messages.isEmpty());
+        const std::string expected = Module1::ImageData;
+        QCOMPARE(expected.size(), std::size_t(252));
+        Module1::ImageData.clear();
+
+        const std::filesystem::path path =
+            std::filesystem::path(QFile::encodeName(p.folder.path()).toStdString()) /
+            name.toStdString();
+        const std::filesystem::path made = path.parent_path();
+        std::filesystem::create_directories(made);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(bytes.constData(), bytes.size());
+        }
+        DropUrls(f,
+                 {QUrl::fromEncoded(
+                     "file://" + QByteArray::fromStdString(path.native()).toPercentEncoding("/"))});
+        // Removed by their bytes: the temporary folder's own clean-up reads names as UTF-8.
+        std::filesystem::remove(path);
+        if (made != std::filesystem::path(QFile::encodeName(p.folder.path()).toStdString())) {
+            std::filesystem::remove(made);
+        }
+        QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
+        QCOMPARE(Module1::ImageData, expected);
+        if (message) {
+            QCOMPARE(f.Text1()->text(), QStringLiteral("Meet at 8"));
+        }
     }
 
     void ctrlIChoosesWithTheDesktopsDialog() {

@@ -2,6 +2,7 @@
 #include "windows/form1/form1.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -57,12 +58,22 @@ int KeyCode(const QKeyEvent& event) {
     return PhysicalLetter(event.nativeScanCode(), event.nativeVirtualKey());
 }
 
-QStringList LocalFiles(const QMimeData* data) {
-    QStringList files;
+// A local file's path as the system's bytes. A name that is not UTF-8 comes percent-encoded
+// byte by byte and is taken so; Qt's reading would turn those bytes into replacement marks.
+std::string LocalPath(const QUrl& url) {
+    const QByteArray raw = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (QString::fromUtf8(raw).toUtf8() != raw) {
+        return raw.toStdString();
+    }
+    return QFile::encodeName(url.toLocalFile()).toStdString();  // drive letters, hosts
+}
+
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+    std::vector<std::string> files;
     if (data != nullptr) {
         for (const QUrl& url : data->urls()) {
             if (url.isLocalFile()) {
-                files << url.toLocalFile();
+                files.push_back(LocalPath(url));
             }
         }
     }
@@ -319,23 +330,22 @@ void Form1::ImportWithDialog() {
     const QString path = dialogs_.OpenFileName(this, QString::fromUtf8(form1text::ImportTitle),
                                                QString::fromUtf8(form1text::ImportFilter));
     if (!path.isEmpty()) {
-        OpenPictureFile(path);
+        OpenPictureFile(QFile::encodeName(path).toStdString());
     }
 }
 
-void Form1::OpenDroppedFiles(const QStringList& paths) {
-    if (paths.isEmpty()) {
+void Form1::OpenDroppedFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) {
         return;
     }
-    OpenPictureFile(paths.first());
+    OpenPictureFile(paths.front());
     if (paths.size() > 1) {
         L1->setText(QStringLiteral("First of %1 files").arg(paths.size()));
     }
 }
 
-void Form1::OpenPictureFile(const QString& path) {
-    const pelmora::Result<form1file::Opened> opened =
-        form1file::OpenPictureOrMessage(path.toStdString());
+void Form1::OpenPictureFile(const std::string& path) {
+    const pelmora::Result<form1file::Opened> opened = form1file::OpenPictureOrMessage(path);
     if (!opened) {
         dialogs_.MsgBox(this, QString::fromStdString(pelmora::Describe(opened.failure())));
         return;
@@ -356,19 +366,19 @@ void Form1::OpenPictureFile(const QString& path) {
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!LocalFiles(event->mimeData()).isEmpty()) {
+    if (!LocalFiles(event->mimeData()).empty()) {
         event->acceptProposedAction();
     }
 }
 
 void Form1::dropEvent(QDropEvent* event) {
-    const QStringList files = LocalFiles(event->mimeData());
-    if (files.isEmpty()) {
+    std::vector<std::string> files = LocalFiles(event->mimeData());
+    if (files.empty()) {
         return;
     }
     event->acceptProposedAction();
     // Opened once the drop is over, so a message box does not hold up the dragging program.
-    QTimer::singleShot(0, this, [this, files] { OpenDroppedFiles(files); });
+    QTimer::singleShot(0, this, [this, files = std::move(files)] { OpenDroppedFiles(files); });
 }
 
 void Form1::Change(const std::function<void()>& command) {

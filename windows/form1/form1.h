@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Layout.h"
 #include "shell/controls/ControlFont.h"
@@ -50,11 +51,11 @@ public:
     // the shift state (Shift 1, Ctrl 2, Alt 4); the focused control still gets the key.
     void Form_KeyDown(int keyCode, int shift);
 
-    // Opens a dropped or chosen file: a picture is imported, a stored message reopened. A
-    // file that cannot be used is reported and changes nothing.
-    void OpenPictureFile(const QString& path);
+    // Opens a dropped or chosen file, its path in the system's bytes: a picture is imported,
+    // a stored message reopened. A file that cannot be used is reported and changes nothing.
+    void OpenPictureFile(const std::string& path);
     // Loads the first of the dropped files, and says so when there were more.
-    void OpenDroppedFiles(const QStringList& paths);
+    void OpenDroppedFiles(const std::vector<std::string>& paths);
 
     void Undo();
     void Redo();
