@@ -5,7 +5,17 @@
 #include <QSignalBlocker>
 #include <QStorageInfo>
 
-DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent) {
+DriveListBox::DriveListBox(const QStringList& drives, QWidget* parent) : QComboBox(parent) {
+    addItems(drives);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (currentText() != shown_) {
+            shown_ = currentText();
+            emit Change();
+        }
+    });
+}
+
+QStringList DriveListBox::SystemDrives() {
     QStringList roots;
     for (const QFileInfo& drive : QDir::drives()) {
         roots << QDir::toNativeSeparators(drive.absoluteFilePath());
@@ -17,13 +27,21 @@ DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent) {
     }
     roots.removeDuplicates();
     roots.sort(Qt::CaseInsensitive);
-    addItems(roots);
-    connect(this, &QComboBox::activated, this, [this] {
-        if (currentText() != shown_) {
-            shown_ = currentText();
-            emit Change();
+    return roots;
+}
+
+QString DriveListBox::DriveHolding(const QStringList& drives, const QString& path) {
+    const QString native = QDir::toNativeSeparators(QDir::cleanPath(path));
+    QString best;
+    for (const QString& root : drives) {
+        const bool holds = native.startsWith(root, Qt::CaseInsensitive) &&
+                           (root.endsWith(QDir::separator()) || native.size() == root.size() ||
+                            native.at(root.size()) == QDir::separator());
+        if (holds && root.size() > best.size()) {
+            best = root;
         }
-    });
+    }
+    return best;
 }
 
 QString DriveListBox::drive() const {
@@ -31,20 +49,11 @@ QString DriveListBox::drive() const {
 }
 
 void DriveListBox::showDriveOf(const QString& path) {
-    const QString native = QDir::toNativeSeparators(QDir::cleanPath(path));
-    int best = -1;
-    qsizetype bestLength = -1;
+    QStringList drives;
     for (int i = 0; i < count(); ++i) {
-        const QString root = itemText(i);
-        const bool holds = native.startsWith(root, Qt::CaseInsensitive) &&
-                           (root.endsWith(QDir::separator()) || native.size() == root.size() ||
-                            native.at(root.size()) == QDir::separator());
-        if (holds && root.size() > bestLength) {
-            best = i;
-            bestLength = root.size();
-        }
+        drives << itemText(i);
     }
     const QSignalBlocker blocker(this);
-    setCurrentIndex(best);
+    setCurrentIndex(findText(DriveHolding(drives, path), Qt::MatchFixedString));
     shown_ = currentText();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QStringList>
 
 // The drives: on Windows the drive letters, elsewhere the root and each mounted volume.
 // Change fires when the user picks another drive; picking the one shown changes nothing.
@@ -9,7 +10,13 @@ class DriveListBox : public QComboBox {
     Q_OBJECT
 
 public:
-    explicit DriveListBox(QWidget* parent = nullptr);
+    // drives: each drive's root, as the list names it.
+    explicit DriveListBox(const QStringList& drives, QWidget* parent = nullptr);
+
+    // The system's drives, sorted, as the list names them.
+    [[nodiscard]] static QStringList SystemDrives();
+    // The drive of drives that holds path (the longest root it lies under), or an empty text.
+    [[nodiscard]] static QString DriveHolding(const QStringList& drives, const QString& path);
 
     // The chosen drive's root, as the list names it.
     [[nodiscard]] QString drive() const;

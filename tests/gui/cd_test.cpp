@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "GuiFixture.h"
+#include "shell/controls/CurrentFolders.h"
 #include "shell/controls/DirListBox.h"
 #include "shell/controls/DriveListBox.h"
 #include "shell/controls/FileListBox.h"
@@ -330,6 +331,78 @@ private slots:
         QCOMPARE(d->File1->count(), 0);
         QVERIFY(d->isVisible());
         d->close();
+    }
+
+    // Closing the window makes the chosen folder the current folder of its drive: the
+    // current directory moves only on its own drive, so F4 writes where it wrote before after
+    // a folder on another drive. Drives here are folders of the test's, as mount points are.
+    void currentFolderPerDrive_data() {
+        QTest::addColumn<QString>("chosen");    // the folder closed on, under the test's
+        QTest::addColumn<QString>("current");   // the current directory after
+        QTest::addColumn<QString>("reopened");  // the folder the chosen drive then shows
+        QTest::newRow("a folder on the current drive becomes the current directory") << "c/pics"
+                                                                                     << "c/pics"
+                                                                                     << "c/pics";
+        QTest::newRow("the current drive's root becomes the current directory") << "c"
+                                                                                << "c"
+                                                                                << "c";
+        QTest::newRow("a folder on another drive leaves the current directory") << "d/pics"
+                                                                                << "c/start"
+                                                                                << "d/pics";
+        QTest::newRow("a folder on the drive that holds the others is another drive") << "pics"
+                                                                                      << "c/start"
+                                                                                      << "pics";
+    }
+    void currentFolderPerDrive() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, current);
+        QFETCH(QString, reopened);
+        StartedProgram p;
+        const QString root = QDir(p.folder.path()).canonicalPath();
+        for (const char* folder : {"pics", "c/start", "c/pics", "d/pics"}) {
+            QVERIFY(QDir(root).mkpath(folder));
+            (void)p.write(QString(folder) + "/logo.bmp", StartedProgram::countingBlock());
+        }
+        (void)p.write("c/logo.bmp", StartedProgram::countingBlock());
+        QVERIFY(QDir::setCurrent(root + "/c/start"));
+        const QStringList drives{QDir::toNativeSeparators(root),
+                                 QDir::toNativeSeparators(root + "/c"),
+                                 QDir::toNativeSeparators(root + "/d")};
+        p.form1().currentFolders() = CurrentFolders(drives);
+        const auto native = [&root](const QString& under) {
+            return QDir::toNativeSeparators(root + "/" + under);
+        };
+
+        cd* d = OpenFileWindow(p);
+        QCOMPARE(d->Drive1->count(), 3);
+        QCOMPARE(d->Drive1->drive(), native("c"));
+        d->Dir1->setPath(native(chosen));
+        Click(d->File1, Item(d->File1, "logo.bmp"));
+        QTest::mouseClick(d->btnOpen, Qt::LeftButton);
+        QTRY_VERIFY(p.form1().openFileWindow() == nullptr);
+        QCOMPARE(Module1::ImageData.size(), std::size_t(252));  // loaded wherever it lay
+        QCOMPARE(QDir::currentPath(), root + "/" + current);
+
+        QTest::keyClick(p.form1().windowHandle(), Qt::Key_F4);
+        QCOMPARE(QDir(root + "/" + current).entryList({"*-out.smi"}).size(), 1);
+        if (current != chosen) {
+            QVERIFY(QDir(root + "/" + chosen).entryList({"*-out.smi"}).isEmpty());
+        }
+
+        // Each drive keeps its own current folder for the rest of the run.
+        d = OpenFileWindow(p);
+        QCOMPARE(d->Dir1->path(), native(current));
+        const QString drive = DriveListBox::DriveHolding(drives, native(chosen));
+        const int other = d->Drive1->findText(drive == native("c") ? native("d") : drive);
+        d->Drive1->setCurrentIndex(other);
+        emit d->Drive1->activated(other);
+        QCOMPARE(d->Dir1->path(), drive == native("c") ? native("d") : native(reopened));
+        const int back = d->Drive1->findText(native("c"));
+        d->Drive1->setCurrentIndex(back);
+        emit d->Drive1->activated(back);
+        QCOMPARE(d->Dir1->path(), native(current));
+        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        QTRY_VERIFY(p.form1().openFileWindow() == nullptr);
     }
 
     void chosenBitmapConvertsIntoItsFolder() {

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "shell/controls/CurrentFolders.h"
 #include "shell/controls/DirListBox.h"
 #include "shell/controls/DriveListBox.h"
 #include "shell/controls/FileListBox.h"
@@ -47,8 +48,8 @@ QPushButton* Button(const char* caption, QWidget* parent) {
 
 }  // namespace
 
-cd::cd(QWidget& form1, Loader load)
-    : QDialog(nullptr, Qt::Window), form1_(&form1), load_(std::move(load)) {
+cd::cd(QWidget& form1, CurrentFolders& folders, Loader load)
+    : QDialog(nullptr, Qt::Window), form1_(&form1), folders_(folders), load_(std::move(load)) {
     // Not a child widget of the main window, which is disabled while this is open, but
     // kept above it by the window system.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,7 +63,7 @@ cd::cd(QWidget& form1, Loader load)
 
     Label3 = new QLabel(QStringLiteral("Drive :"), this);
     Put(Label3, 120, 120, 615, 255);
-    Drive1 = new DriveListBox(this);
+    Drive1 = new DriveListBox(folders_.drives(), this);
     Put(Drive1, 720, 120, 2415, 315);
     Dir1 = new DirListBox(this);
     Put(Dir1, 120, 600, 3015, 2340);
@@ -146,7 +147,7 @@ void cd::Combo1_Click(int index) {
 }
 
 void cd::Drive1_Change() {
-    Dir1->setPath(Drive1->drive());
+    Dir1->setPath(folders_.CurDir(Drive1->drive()));  // the folder last current there
     FileName->setText(Drive1->drive());
 }
 
@@ -176,7 +177,7 @@ void cd::closeEvent(QCloseEvent* event) {
 
 void cd::Form_Unload() {
     if (!cancelled_) {
-        QDir::setCurrent(Dir1->path());
+        (void)folders_.ChDir(Dir1->path());  // a folder that is gone leaves things as they were
     }
     if (form1_) {
         form1_->setEnabled(true);

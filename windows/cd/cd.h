@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class CurrentFolders;
 class DirListBox;
 class DriveListBox;
 class FileListBox;
@@ -18,15 +19,16 @@ class FileListBox;
 // The Open File window: drive, folder and file lists, a file-type list and a file-name box.
 // Created by each showing and destroyed when it closes. While it is open the main window
 // takes no input; closing it (Open, a double-click on a file, or its close box) makes the
-// chosen folder the current directory and loads the named file. Cancel closes it without
-// either.
+// chosen folder the current folder of its drive, which on the current drive is the current
+// directory, and loads the named file. Cancel closes it without either.
 class cd : public QDialog {
     Q_OBJECT
 
 public:
+    // folders: the drives and their current folders, kept for the whole run.
     // load: what closing the window does with the named file (the main window's LoadBitmap).
     using Loader = std::function<void(const std::string& path)>;
-    explicit cd(QWidget& form1, Loader load);
+    cd(QWidget& form1, CurrentFolders& folders, Loader load);
     ~cd() override;
 
     QLabel* Label3;
@@ -54,6 +56,7 @@ private:
     void File1_DblClick();
 
     QPointer<QWidget> form1_;
+    CurrentFolders& folders_;
     Loader load_;
     std::vector<std::string> patterns_;
     bool cancelled_ = false;

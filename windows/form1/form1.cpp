@@ -316,7 +316,7 @@ void Form1::ShowOpenFile() {
     if (openFile_) {
         return;  // already open; this window takes no input meanwhile anyway
     }
-    openFile_ = new cd(*this, [this](const std::string& path) {
+    openFile_ = new cd(*this, currentFolders_, [this](const std::string& path) {
         Change([&path] { (void)Module1::LoadBitmap(path); });
     });
     openFile_->show();

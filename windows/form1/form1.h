@@ -11,6 +11,7 @@
 
 #include "core/Layout.h"
 #include "shell/controls/ControlFont.h"
+#include "shell/controls/CurrentFolders.h"
 #include "shell/controls/HotSpot.h"
 #include "shell/controls/MessageTextBox.h"
 #include "shell/controls/PictureBox.h"
@@ -64,6 +65,8 @@ public:
     [[nodiscard]] Dialogs& dialogs() const { return dialogs_; }
     // The Open File window while it is open, else null.
     [[nodiscard]] cd* openFileWindow() const;
+    // The drives and the current folder of each, which the Open File window sets.
+    [[nodiscard]] CurrentFolders& currentFolders() { return currentFolders_; }
 
     PictureBox* pic;
     // The message text box, hidden until shown; made on first use.
@@ -116,6 +119,7 @@ private:
     std::string commandLine_;
     MessageTextBox* text1_ = nullptr;
     QPointer<QWidget> openFile_;  // the cd window
+    CurrentFolders currentFolders_;
     History<PictureState> history_{kUndoSteps};
     bool drawing_ = false;  // a stroke on the phone preview is under way
     bool strokeDark_ = false;
