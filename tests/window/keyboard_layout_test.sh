@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # With a Russian keyboard layout on a real X server (Xvfb), Ctrl and the keys that carry O, T
-# and Z still open a file, show the text box with the keyboard focus in it (a digit typed
-# next lands in the converted file) and undo: three clicks on the phone preview and two
-# undos leave one pixel flipped in the next file.
+# and Z still open a file, show the text box, leaving the keyboard focus where it was (a digit
+# typed next stays out of the message; one typed after a click into the box lands in the
+# converted file) and undo: three clicks on the phone preview and two undos leave one pixel
+# flipped in the next file.
 # usage: keyboard_layout_test.sh PELMORA
 set -euo pipefail
 pelmora=$(realpath "$1")
@@ -45,14 +46,18 @@ report=$(wait_window '^Pelmora$' "$box") || fail "no report after the input box"
 press "$report" Return
 window=$(wait_window '^Pelmora v1\.01$') || fail "the window did not appear"
 
-# Ctrl and the T key (Cyrillic ie): the text box shows and takes the keys; then F4.
-press "$window" ctrl+Cyrillic_ie 5 F4
+# Ctrl and the T key (Cyrillic ie): the text box shows and takes the keys once clicked into
+# (at 50, 100, clear of the previews); then F4.
+press "$window" ctrl+Cyrillic_ie 7
+xdotool mousemove --window "$window" 50 100 click 1
+sleep 0.1
+press "$window" 5 F4
 report=$(wait_window '^Pelmora$' "$box" "$report") || fail "F4 gave no report"
 typed=
 for smi in "$work"/out/*-out.smi; do
-    [ "$(dd if="$smi" bs=1 skip=57 count=1 2>/dev/null)" = 5 ] && typed=$smi
+    [ "$(dd if="$smi" bs=1 skip=57 count=3 2>/dev/null)" = "5 /" ] && typed=$smi  # and no 7
 done
-[ -n "$typed" ] || fail "the digit typed after Ctrl+T did not reach the message"
+[ -n "$typed" ] || fail "the digit typed in the text box did not come first in the message"
 cp "$typed" "$work/typed.smi"
 press "$report" Return
 
