@@ -18,12 +18,26 @@ QWidget* VisibleParent(QWidget* parent) {
     return parent != nullptr && parent->isVisible() ? parent : nullptr;
 }
 
+// Centres the box on what shows of its parent's window: a shaped window's visible part, not
+// the whole rectangle the window system would centre on.
+void CentreOnParent(QWidget& box) {
+    const QWidget* parent = box.parentWidget();
+    if (parent == nullptr) {
+        return;
+    }
+    const QWidget* window = parent->window();
+    const QRect shown = window->mask().isEmpty() ? window->rect() : window->mask().boundingRect();
+    box.adjustSize();
+    box.move(window->mapToGlobal(shown.center()) - box.rect().center());
+}
+
 }  // namespace
 
 void QtDialogs::MsgBox(QWidget* parent, const QString& prompt) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), DisplayLines(prompt),
                     QMessageBox::Ok, VisibleParent(parent));
     box.setTextFormat(Qt::PlainText);
+    CentreOnParent(box);
     box.exec();
 }
 
@@ -34,6 +48,7 @@ QString QtDialogs::InputBox(QWidget* parent, const QString& prompt) {
     box.setInputMode(QInputDialog::TextInput);
     box.setOkButtonText(QObject::tr("OK"));
     box.setCancelButtonText(QObject::tr("Cancel"));
+    CentreOnParent(box);
     if (box.exec() != QDialog::Accepted) {
         return {};
     }

@@ -12,6 +12,7 @@
 
 #include "GuiFixture.h"
 #include "shell/controls/Dialogs.h"
+#include "windows/form1/PhoneKeys.h"
 
 namespace {
 
@@ -80,6 +81,44 @@ private slots:
         QCOMPARE(dialogs.InputBox(nullptr, prompt), answer);
         QCOMPARE(title, QStringLiteral("Pelmora"));
         QCOMPARE(label, prompt);
+    }
+
+    // A box over the window opens centred on the phone that shows, not on the rectangle
+    // around it nor at the screen's corner.
+    void boxesCentreOnThePhone_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("the number prompt") << "input";
+        QTest::newRow("a report") << "message";
+    }
+    void boxesCentreOnThePhone() {
+        QFETCH(QString, box);
+        StartedProgram p;
+        Form1& f = p.form1();
+        f.move(60, 40);
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QPoint phone = f.mapToGlobal(QRect(4, 0, 191, 275).center());
+        QtDialogs dialogs;
+        QRect seen;
+        WhenModal([&](QWidget* w) {
+            seen = w->geometry();
+            w->close();
+        });
+        if (box == "input") {
+            (void)dialogs.InputBox(&f, QString::fromUtf8(phonekeys::NumberPrompt));
+        } else {
+            dialogs.MsgBox(&f,
+                           QStringLiteral("Loaded to phone: Inbox (folder 1), locations 1, 2, 3."));
+        }
+        // Within a frame's width: the window system adds the frame after the box is placed.
+        const QPoint off = seen.center() - phone;
+        QVERIFY2(std::abs(off.x()) <= 4 && std::abs(off.y()) <= 4,
+                 qPrintable(QString("box at %1,%2 %3x%4, phone centre %5,%6")
+                                .arg(seen.x())
+                                .arg(seen.y())
+                                .arg(seen.width())
+                                .arg(seen.height())
+                                .arg(phone.x())
+                                .arg(phone.y())));
     }
 
     // Where the window system does not move windows, the window follows the mouse.
