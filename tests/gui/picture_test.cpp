@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
@@ -478,6 +479,13 @@ private slots:
             std::filesystem::path(QFile::encodeName(p.folder.path()).toStdString()) /
             name.toStdString();
         const std::filesystem::path made = path.parent_path();
+        // Removed by their bytes: the temporary folder's own clean-up reads names as UTF-8.
+        const auto removeFiles = qScopeGuard([&path, &made, &p] {
+            std::filesystem::remove(path);
+            if (made != std::filesystem::path(QFile::encodeName(p.folder.path()).toStdString())) {
+                std::filesystem::remove(made);
+            }
+        });
         std::filesystem::create_directories(made);
         {
             std::ofstream out(path, std::ios::binary);
@@ -486,11 +494,6 @@ private slots:
         DropUrls(f,
                  {QUrl::fromEncoded(
                      "file://" + QByteArray::fromStdString(path.native()).toPercentEncoding("/"))});
-        // Removed by their bytes: the temporary folder's own clean-up reads names as UTF-8.
-        std::filesystem::remove(path);
-        if (made != std::filesystem::path(QFile::encodeName(p.folder.path()).toStdString())) {
-            std::filesystem::remove(made);
-        }
         QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
         QCOMPARE(Module1::ImageData, expected);
         if (message) {

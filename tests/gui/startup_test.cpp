@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QScopeGuard>
 #include <QTest>
 #include <cstdio>
 
@@ -102,6 +103,8 @@ private slots:
         QTemporaryDir pictures;
         const std::string path =
             QFile::encodeName(pictures.path()).toStdString() + "/" + name.toStdString();
+        // Removed by its bytes: the folder's own clean-up reads names as UTF-8 and misses it.
+        const auto removeFile = qScopeGuard([&path] { (void)std::remove(path.c_str()); });
         {
             std::FILE* f = std::fopen(path.c_str(), "wb");
             QVERIFY(f != nullptr);
