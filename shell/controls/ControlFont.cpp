@@ -31,7 +31,7 @@ void SetControlFont(QWidget& control, const FontDescription& description) {
 
 FontDescription ControlFont(const QWidget& control) {
     FontDescription description;
-    const QFont font = control.font();
+    const QFont& font = control.font();
     description.name = font.family();
     description.pointSize = font.pointSizeF();
     description.bold = font.bold();
