@@ -2,7 +2,6 @@
 #include "windows/form1/form1.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
@@ -58,14 +57,15 @@ int KeyCode(const QKeyEvent& event) {
     return PhysicalLetter(event.nativeScanCode(), event.nativeVirtualKey());
 }
 
-// A local file's path as the system's bytes. A name that is not UTF-8 comes percent-encoded
-// byte by byte and is taken so; Qt's reading would turn those bytes into replacement marks.
+// A local file's path as the system's bytes (UTF-8 where paths are wide). A name that is
+// not UTF-8 comes percent-encoded byte by byte and is taken so: Qt's reading would turn
+// those bytes into replacement marks.
 std::string LocalPath(const QUrl& url) {
     const QByteArray raw = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
     if (QString::fromUtf8(raw).toUtf8() != raw) {
         return raw.toStdString();
     }
-    return QFile::encodeName(url.toLocalFile()).toStdString();  // drive letters, hosts
+    return url.toLocalFile().toStdString();  // Qt knows drive letters and hosts
 }
 
 std::vector<std::string> LocalFiles(const QMimeData* data) {
@@ -330,7 +330,7 @@ void Form1::ImportWithDialog() {
     const QString path = dialogs_.OpenFileName(this, QString::fromUtf8(form1text::ImportTitle),
                                                QString::fromUtf8(form1text::ImportFilter));
     if (!path.isEmpty()) {
-        OpenPictureFile(QFile::encodeName(path).toStdString());
+        OpenPictureFile(path.toStdString());
     }
 }
 
