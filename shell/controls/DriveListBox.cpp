@@ -54,6 +54,6 @@ void DriveListBox::showDriveOf(const QString& path) {
         drives << itemText(i);
     }
     const QSignalBlocker blocker(this);
-    setCurrentIndex(findText(DriveHolding(drives, path), Qt::MatchFixedString));
+    setCurrentIndex(findText(DriveHolding(drives, path), Qt::MatchExactly));
     shown_ = currentText();
 }

@@ -10,9 +10,7 @@ namespace {
 // as the description and the keyboard shortcut.
 class HotSpotAccessible : public QAccessibleWidget {
 public:
-    explicit HotSpotAccessible(HotSpot* spot) : QAccessibleWidget(spot, QAccessible::Button) {
-        addControllingSignal(QStringLiteral("clicked()"));
-    }
+    explicit HotSpotAccessible(HotSpot* spot) : QAccessibleWidget(spot, QAccessible::Button) {}
 
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Accelerator) {
