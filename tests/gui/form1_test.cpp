@@ -85,6 +85,13 @@ void Expect(Effect effect, const Seen& before, const Seen& after, const StartedP
     }
 }
 
+// Whether the system has a fixed-pitch family to stand in for a terminal font.
+bool AnyFixedPitchFamily() {
+    const QStringList families = QFontDatabase::families();
+    return std::any_of(families.begin(), families.end(),
+                       [](const QString& family) { return QFontDatabase::isFixedPitch(family); });
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Effect)
@@ -191,19 +198,26 @@ private slots:
     void hotSpots_data() {
         QTest::addColumn<QString>("spot");
         QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("key");  // the key that does the same
         QTest::addColumn<Effect>("effect");
         QTest::newRow("C1 opens a file") << "C1"
-                                         << "Open bmp file" << Effect::OpenFile;
+                                         << "Open bmp file"
+                                         << "Ctrl+O" << Effect::OpenFile;
         QTest::newRow("C2 exits") << "C2"
-                                  << "Exit Program" << Effect::Closed;
+                                  << "Exit Program"
+                                  << "Esc" << Effect::Closed;
         QTest::newRow("C3 toggles the text box") << "C3"
-                                                 << "Edit SMS Text" << Effect::ToggleText;
+                                                 << "Edit SMS Text"
+                                                 << "Ctrl+T" << Effect::ToggleText;
         QTest::newRow("C4 converts") << "C4"
-                                     << "Convert to Smo" << Effect::Converted;
+                                     << "Convert to Smo"
+                                     << "F4" << Effect::Converted;
         QTest::newRow("c5 swaps colour") << "c5"
-                                         << "Swap Color" << Effect::SwapColor;
+                                         << "Swap Color"
+                                         << "F2" << Effect::SwapColor;
         QTest::newRow("C6 swaps rows") << "C6"
-                                       << "Swap Vert" << Effect::SwapVert;
+                                       << "Swap Vert"
+                                       << "F3" << Effect::SwapVert;
     }
     void hotSpots() {
         QFETCH(QString, spot);
@@ -231,34 +245,13 @@ private slots:
     }
 
     // Screen readers find each hot spot in the window as a button named by its hint, with
-    // its key, and pressing it there runs its command.
+    // its key, and pressing it there runs its command: the same rows as the mouse's.
     void hotSpotsAreButtonsForScreenReaders_data() {
-        QTest::addColumn<QString>("spot");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<Effect>("effect");
-        QTest::newRow("C1 opens a file") << "C1"
-                                         << "Open bmp file"
-                                         << "Ctrl+O" << Effect::OpenFile;
-        QTest::newRow("C2 exits") << "C2"
-                                  << "Exit Program"
-                                  << "Esc" << Effect::Closed;
-        QTest::newRow("C3 toggles the text box") << "C3"
-                                                 << "Edit SMS Text"
-                                                 << "Ctrl+T" << Effect::ToggleText;
-        QTest::newRow("C4 converts") << "C4"
-                                     << "Convert to Smo"
-                                     << "F4" << Effect::Converted;
-        QTest::newRow("c5 swaps colour") << "c5"
-                                         << "Swap Color"
-                                         << "F2" << Effect::SwapColor;
-        QTest::newRow("C6 swaps rows") << "C6"
-                                       << "Swap Vert"
-                                       << "F3" << Effect::SwapVert;
+        hotSpots_data();
     }
     void hotSpotsAreButtonsForScreenReaders() {
         QFETCH(QString, spot);
-        QFETCH(QString, name);
+        QFETCH(QString, hint);
         QFETCH(QString, key);
         QFETCH(Effect, effect);
         StartedProgram p;
@@ -270,14 +263,14 @@ private slots:
         QList<QAccessibleInterface*> walk{QAccessible::queryAccessibleInterface(&f)};
         while (!walk.isEmpty() && button == nullptr) {
             QAccessibleInterface* node = walk.takeFirst();
-            if (node->role() == QAccessible::Button && node->text(QAccessible::Name) == name) {
+            if (node->role() == QAccessible::Button && node->text(QAccessible::Name) == hint) {
                 button = node;
             }
             for (int i = 0; i < node->childCount(); ++i) {
                 walk << node->child(i);
             }
         }
-        QVERIFY2(button != nullptr, qPrintable(name));
+        QVERIFY2(button != nullptr, qPrintable(hint));
         const QMap<QString, QObject*> spots{{"C1", f.C1}, {"C2", f.C2}, {"C3", f.C3},
                                             {"C4", f.C4}, {"c5", f.c5}, {"C6", f.C6}};
         QCOMPARE(button->object(), spots.value(spot));
@@ -325,16 +318,10 @@ private slots:
         QCOMPARE(w->font().bold(), bold);
         const QFontInfo got(w->font());
         QCOMPARE(got.bold(), bold);
-        if (charset == 255) {
-            bool anyFixed = false;
-            for (const QString& family : QFontDatabase::families()) {
-                anyFixed = anyFixed || QFontDatabase::isFixedPitch(family);
-            }
+        if (charset == 255 && AnyFixedPitchFamily()) {
             const QFontMetrics metrics(w->font());
-            if (anyFixed) {
-                QVERIFY2(metrics.horizontalAdvance('i') == metrics.horizontalAdvance('W'),
-                         qPrintable(got.family()));
-            }
+            QVERIFY2(metrics.horizontalAdvance('i') == metrics.horizontalAdvance('W'),
+                     qPrintable(got.family()));
         }
     }
 
