@@ -6,8 +6,11 @@ In a test script beside this folder:
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     import checks
 """
+import atexit
+import shutil
 import struct
 import sys
+import tempfile
 
 _results = []
 
@@ -32,6 +35,13 @@ def check(name, fn):
 def case(name):
     """check() as a decorator: the function runs where it is defined."""
     return lambda fn: check(name, fn)
+
+
+def folder(prefix):
+    """A fresh temporary folder for the script's files, removed when the script ends."""
+    path = tempfile.mkdtemp(prefix=prefix)
+    atexit.register(shutil.rmtree, path, True)
+    return path
 
 
 def finish(prefix=""):

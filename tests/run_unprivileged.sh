@@ -15,7 +15,9 @@ cp "$1" "$work/"
 chmod 755 "$work"
 program="$work/$(basename "$1")"
 shift
-out=$("$setpriv" --reuid=nobody --regid=nogroup --clear-groups env TMPDIR=/tmp "$program" "$@" 2>&1) || {
+# A temporary folder nobody can write to, inside the test's own.
+mkdir -m 1777 "$work/tmp"
+out=$("$setpriv" --reuid=nobody --regid=nogroup --clear-groups env TMPDIR="$work/tmp" "$program" "$@" 2>&1) || {
     echo "$out"
     exit 1
 }

@@ -12,7 +12,6 @@ memory limit is left off and the time bound is 120 s, as the test is about fault
 import os
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -31,7 +30,7 @@ def run(*args, bound=SECONDS):
     return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
 
 
-folder = tempfile.mkdtemp(prefix="pelmora-hostile-")
+folder = checks.folder("pelmora-hostile-")
 hostile_pictures.write_all(folder)
 
 for file, expected, _ in hostile_pictures.CASES:

@@ -10,7 +10,6 @@ usage: imagemagick_oracle_test.py PELMORA_CLI
 import os
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import checks  # noqa: E402
@@ -60,7 +59,7 @@ def oracle(path):
     return rows
 
 
-folder = tempfile.mkdtemp(prefix="pelmora-oracle-")
+folder = checks.folder("pelmora-oracle-")
 source = os.path.join(folder, "source.png")
 # Soft colour shapes over a gradient, with a partly transparent band.
 magick("-size", "72x28", "gradient:navy-yellow", "-fill", "red", "-draw", "circle 20,14 20,4",
