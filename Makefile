@@ -92,16 +92,15 @@ skin: build
 tidy: deps-test build
 	tools/tidy.sh $(BUILD_DIR)
 
-# What install wrote is listed in build/install_manifest.txt (without DESTDIR); uninstall
-# removes exactly that, so give it the same DESTDIR.
+# What install wrote is listed in build/install_manifest.txt (without DESTDIR), and the folders
+# it made in build/install_folders.txt; uninstall removes exactly those files, then those
+# folders where empty, so give it the same DESTDIR.
 install: build
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
-	DESTDIR=$(DESTDIR) cmake --install $(BUILD_DIR)
+	DESTDIR=$(DESTDIR) tools/install-tree.sh install $(BUILD_DIR)
 
 uninstall:
-	@[ -f $(BUILD_DIR)/install_manifest.txt ] || { echo "Nothing installed from $(BUILD_DIR)/ (no install_manifest.txt)."; exit 1; }
-	@sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt | tr '\n' '\0' | xargs -0 -r rm -fv
-	@rm $(BUILD_DIR)/install_manifest.txt
+	@DESTDIR=$(DESTDIR) tools/install-tree.sh uninstall $(BUILD_DIR)
 
 # A release build with Debian's hardening flags, installed under /usr and packed by CPack.
 package: deps-package

@@ -21,16 +21,19 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pelmora)
 set(CPACK_PACKAGE_VENDOR "Pelmora developers")
 set(CPACK_PACKAGE_CONTACT "${PELMORA_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a 72x28 bitmap and a text into a stored picture message")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make picture messages from a 72x28 bitmap, store and send them")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PelmoraPackageStrip.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PELMORA_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# gammu to check the phone's cable (gammu identify), completion for pelmora-cli, and the
+# window on a Wayland desktop without XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gammu, bash-completion, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -39,11 +42,14 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "\
 Pelmora writes a 544-byte stored-SMS file: three SIM short-message records
 that together carry one picture message, a text item and a 72x28 one-bit OTA
-bitmap. Copy the file to a phone, open it there and send it on.
+bitmap. It stores the message in a phone on a data cable, or sends it to a
+recipient as one picture message, through gammu and the user's gammu
+configuration; or copy the file to a phone and send it on from there.
 
 The package holds two programs: pelmora, a window shaped like a phone that
 previews the picture as the phone will show it, and pelmora-cli, which
 converts pictures of any kind and size (BMP, PNG, GIF, JPEG) without a
-window, prints previews and checks stored-message files.")
+window, prints previews, checks stored-message files, and stores, sends and
+exports messages for scripts.")
 
 include(CPack)

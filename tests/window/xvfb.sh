@@ -2,14 +2,24 @@
 # Starts a private Xvfb display with a magenta root window, for the window checks.
 # Source it; it sets DISPLAY and stops the server when the calling script exits.
 start_xvfb() {
-    local n
-    for n in $(seq 90 140); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-    done
-    # -noreset: the root colour would be lost each time the last client leaves.
-    Xvfb ":$n" -screen 0 800x600x24 -noreset -nolisten tcp >/dev/null 2>&1 &
+    local number n
+    number=$(mktemp)
+    # Xvfb takes a free display itself and writes its number once it accepts clients, so
+    # suites running side by side never race for one. -noreset: the root colour would be
+    # lost each time the last client leaves.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -noreset -nolisten tcp 3>"$number" >/dev/null 2>&1 &
     XVFB_PID=$!
     trap 'kill $XVFB_PID 2>/dev/null; kill $(jobs -p) 2>/dev/null; true' EXIT
+    for _ in $(seq 100); do
+        n=$(head -n 1 "$number")
+        [ -n "$n" ] && break
+        sleep 0.05
+    done
+    rm -f "$number"
+    if [ -z "$n" ]; then
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
     export DISPLAY=":$n"
     for _ in $(seq 50); do
         xsetroot -solid '#ff00ff' 2>/dev/null && return 0
