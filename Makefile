@@ -6,7 +6,8 @@
 #   make test     build and run every test
 #   make bench    build and run the benchmarks
 #   make test-asan  the whole suite again under AddressSanitizer and UBSan (build-asan/)
-#   make fuzz     each libFuzzer target for FUZZ_SECONDS (default 60), in build-fuzz/
+#   make fuzz     each libFuzzer target for FUZZ_SECONDS (default 60), in build-fuzz/;
+#                 FUZZ_TARGETS="bmp png" runs only those
 #   make memcheck pelmora-cli under valgrind over the test fixtures
 #   make format   reformat the sources; make lint checks them; make tidy runs clang-tidy
 #   make install  install into $(DESTDIR)$(PREFIX) (default /usr/local); make uninstall
@@ -20,7 +21,8 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 PACKAGE_DIR := build-package
-FUZZ_TARGETS := loader show import bmp png jpeg gif
+# Empty: every target the fuzz build has (tests/fuzz/targets.cmake lists them); or name some.
+FUZZ_TARGETS ?=
 
 .PHONY: all build configure run test test-asan fuzz memcheck bench lint tidy format skin clean \
         deps-build deps-test deps-bench deps-fuzz
@@ -67,7 +69,7 @@ test-asan: deps-test
 fuzz: deps-fuzz
 	@cmake --preset fuzz > build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log; exit 1; }
 	cmake --build build-fuzz -j $(JOBS)
-	@for t in $(FUZZ_TARGETS); do \
+	@for t in $(or $(FUZZ_TARGETS),$$(cat build-fuzz/fuzz_targets.txt)); do \
 	    mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t; \
 	    echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
 	    build-fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=16384 \
