@@ -75,8 +75,8 @@ def main():
             env[variable] = path
         passwd = passwd_with_home(env["HOME"], os.path.join(work, "passwd"))
         try:
-            code = subprocess.call(command, env=env,
-                                   preexec_fn=(lambda: own_passwd_entry(passwd)) if passwd else None)
+            own = (lambda: own_passwd_entry(passwd)) if passwd else None
+            code = subprocess.call(command, env=env, preexec_fn=own)
         except subprocess.SubprocessError:
             # No namespace here (a container without them): HOME and XDG alone.
             code = subprocess.call(command, env=env)

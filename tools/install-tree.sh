@@ -29,7 +29,10 @@ install)
     mv "$stage.folders" "$folders"
     ;;
 uninstall)
-    [ -f "$manifest" ] || { echo "Nothing installed from $build/ (no $(basename "$manifest"))."; exit 1; }
+    if [ ! -f "$manifest" ]; then
+        echo "Nothing installed from $build/ (no $(basename "$manifest"))."
+        exit 1
+    fi
     sed "s|^|$destdir|" "$manifest" | tr '\n' '\0' | xargs -0 -r rm -fv
     if [ -f "$folders" ]; then
         # Deepest first, so that a folder emptied by removing its own folders goes too.

@@ -12,7 +12,9 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import checks  # noqa: E402
 
 SHELL, COMPLETION, CLI = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
 ZSH_COMPLETE = os.path.abspath(sys.argv[4]) if SHELL == "zsh" else None
@@ -93,30 +95,23 @@ def options_in_help(command):
     return sorted(set(re.findall(r"(?<![\w-])(--?[A-Za-z][\w-]*)", text)))
 
 
-results = []
-with tempfile.TemporaryDirectory() as tmp:
-    for name in FILES:
-        open(os.path.join(tmp, name), "w").close()
-    os.mkdir(os.path.join(tmp, FOLDER))
-    rows = list(CASES)
-    for command in ("", "convert", "preview", "show", "store", "send", "export"):
-        line = f"pelmora-cli {command} -" if command else "pelmora-cli -"
-        rows.append((f"every option `pelmora-cli {command} --help` names".replace("  ", " "),
-                     line, options_in_help(command), []))
-    for what, line, want, refuse in rows:
+tmp = checks.folder("pelmora-completion-")
+for name in FILES:
+    open(os.path.join(tmp, name), "w").close()
+os.mkdir(os.path.join(tmp, FOLDER))
+rows = list(CASES)
+for command in ("", "convert", "preview", "show", "store", "send", "export"):
+    line = f"pelmora-cli {command} -" if command else "pelmora-cli -"
+    rows.append((f"every option `pelmora-cli {command} --help` names".replace("  ", " "),
+                 line, options_in_help(command), []))
+for what, line, want, refuse in rows:
+    def completes(line=line, want=want, refuse=refuse):
         got, err = offered(line, tmp)
         missing = [w for w in want if w not in got]
         wrong = [r for r in refuse if r in got]
-        fault = None
-        if missing or wrong or err.strip():
-            fault = (f"`{line}<Tab>` offered {sorted(got)}; missing {missing}, "
-                     f"should not offer {wrong}" + (f"; stderr: {err.strip()}" if err.strip() else ""))
-        results.append((what, fault))
+        assert not (missing or wrong or err.strip()), (
+            f"`{line}<Tab>` offered {sorted(got)}; missing {missing}, should not offer {wrong}"
+            + (f"; stderr: {err.strip()}" if err.strip() else ""))
+    checks.check(what, completes)
 
-for what, fault in results:
-    print(f"{'FAIL' if fault else 'ok'}: {SHELL}: {what}")
-    if fault:
-        print("    " + fault)
-failed = sum(1 for _, f in results if f)
-print(f"{len(results) - failed} passed, {failed} failed")
-sys.exit(1 if failed else 0)
+checks.finish(f"{SHELL}: ")

@@ -6,12 +6,17 @@ release and the package changelog all say the CMake project version.
 usage: versions_test.py VERSION WHAT=PATH...
   WHAT is cli or window (a program), man (a man page), metainfo, or changelog.
 """
+import os
 import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import checks  # noqa: E402
+
 VERSION = sys.argv[1]
 V = re.escape(VERSION)
+
 
 def run(program):
     return subprocess.run([program, "--version"], capture_output=True, text=True,
@@ -33,24 +38,19 @@ READERS = {
     "changelog": ("the changelog's newest entry", read, "", rf"pelmora \({V}\) .*"),
 }
 
-results = []
 for arg in sys.argv[2:]:
     kind, path = arg.split("=", 1)
     what, get, start, pattern = READERS[kind]
-    text = get(path)
-    lines = [l.strip() for l in text.splitlines() if l.strip().startswith(start)]
-    first = lines[0] if lines else "(no version line)"
-    ok = re.fullmatch(pattern, first) is not None
-    results.append((f"{what} ({path.rsplit('/', 1)[-1]}) says {VERSION}",
-                    None if ok else f"found: {first}"))
-    if kind in ("cli", "window"):
-        ok = "GPL-3.0-or-later" in text
-        results.append((f"{what} names the licence", None if ok else f"found: {text!r}"))
 
-failed = [r for r in results if r[1]]
-for name, fault in results:
-    print(f"{'FAIL' if fault else 'ok'}: {name}")
-    if fault:
-        print("    " + fault)
-print(f"{len(results) - len(failed)} passed, {len(failed)} failed")
-sys.exit(1 if failed else 0)
+    def says(get=get, path=path, start=start, pattern=pattern):
+        lines = [l.strip() for l in get(path).splitlines() if l.strip().startswith(start)]
+        first = lines[0] if lines else "(no version line)"
+        assert re.fullmatch(pattern, first), f"found: {first}"
+    checks.check(f"{what} ({path.rsplit('/', 1)[-1]}) says {VERSION}", says)
+    if kind in ("cli", "window"):
+        def licence(path=path):
+            text = run(path)
+            assert "GPL-3.0-or-later" in text, f"found: {text!r}"
+        checks.check(f"{what} names the licence", licence)
+
+checks.finish()

@@ -19,8 +19,8 @@ for row in "as built:$pelmora" "through a link of another name:$work/another-nam
     how=${row%%:*} program=${row#*:}
     (cd "$work" && exec "$program") >"$work/log" 2>&1 &
     started=$!
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$started" --name '^Pelmora v1\.01$' |
-             head -n 1)
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$started" \
+                 --name '^Pelmora v1\.01$' | head -n 1)
     # WM_CLASS(STRING) = "instance", "class"
     class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p')
     if [ -n "$wanted" ] && [ "$class" = "$wanted" ]; then

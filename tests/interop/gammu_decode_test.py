@@ -28,52 +28,43 @@ def decode(path):
     return parts
 
 
-def main():
-    write_message, service_centre, signature = sys.argv[1:4]
-    # gammu turns the ISO-8859-1 text item into characters through the C library's locale,
-    # which reads bytes over 127 as UTF-8; so only ASCII texts are compared here, and the
-    # Latin-1 bytes are checked by the core's own tests.
-    cases = [
-        ("plain text", "Hello from the test", "Hello from the test"),
-        ("line break", "two\nlines", "two\r\nlines"),
-        ("no text", "", ""),
-        ("99 characters", "x" * 99, "x" * 99),
-    ]
-    failures = 0
-    for name, typed, shown in cases:
+WRITE_MESSAGE, SERVICE_CENTRE, SIGNATURE = sys.argv[1:4]
+# gammu turns the ISO-8859-1 text item into characters through the C library's locale,
+# which reads bytes over 127 as UTF-8; so only ASCII texts are compared here, and the
+# Latin-1 bytes are checked by the core's own tests.
+# (name, text typed, text gammu shows)
+CASES = [
+    ("plain text", "Hello from the test", "Hello from the test"),
+    ("line break", "two\nlines", "two\r\nlines"),
+    ("no text", "", ""),
+    ("99 characters", "x" * 99, "x" * 99),
+]
+for name, typed, shown in CASES:
+    def decodes(typed=typed, shown=shown):
         with tempfile.TemporaryDirectory() as folder:
             bmp = os.path.join(folder, "logo.bmp")
             open(bmp, "wb").write(checks.paint_bmp(checks.wedge_picture()))
-            run = subprocess.run([write_message, bmp, typed], cwd=folder, capture_output=True)
+            run = subprocess.run([WRITE_MESSAGE, bmp, typed], cwd=folder, capture_output=True)
             assert run.returncode == 0, run
             parts = decode(os.path.join(folder, "24.04.2003-14.33.24-out.smi"))
-            for number, (sms,) in enumerate(parts, 1):
-                assert sms["SMSC"]["Number"] == "+" + service_centre, sms["SMSC"]
-                assert sms["Number"] == "000555", sms["Number"]
-                assert sms["Coding"] == "8bit" and sms["Class"] == 1, sms
-                assert sms["UDH"]["ID8bit"] == 0xB4, sms["UDH"]
-                assert (sms["UDH"]["PartNumber"], sms["UDH"]["AllParts"]) == (number, 3)
-            linked = gammu.LinkSMS(parts)
-            assert len(linked) == 1 and len(linked[0]) == 3, linked
-            entries = gammu.DecodeSMS(linked[0])["Entries"]
-            problems = []
-            if [e["ID"] for e in entries] != ["NokiaPictureImageLong"]:
-                problems.append(f"entries {[e['ID'] for e in entries]}")
-            else:
-                bitmap = entries[0]["Bitmap"][0]
-                expected_text = (shown + signature).ljust(121)
-                if bitmap["Text"] != expected_text:
-                    problems.append(f"text {bitmap['Text']!r}, expected {expected_text!r}")
-                xpm = [line.decode() for line in bitmap["XPM"]]
-                if xpm[0] != "72 28 2 1" or xpm[3:] != checks.wedge_picture():
-                    problems.append("picture differs:\n" + "\n".join(xpm))
-            print(f"{'FAIL' if problems else 'ok'}: {name}")
-            for problem in problems:
-                print("   ", problem)
-            failures += bool(problems)
-    print(f"{len(cases) - failures} passed, {failures} failed")
-    return 1 if failures else 0
+        for number, (sms,) in enumerate(parts, 1):
+            assert sms["SMSC"]["Number"] == "+" + SERVICE_CENTRE, sms["SMSC"]
+            assert sms["Number"] == "000555", sms["Number"]
+            assert sms["Coding"] == "8bit" and sms["Class"] == 1, sms
+            assert sms["UDH"]["ID8bit"] == 0xB4, sms["UDH"]
+            assert (sms["UDH"]["PartNumber"], sms["UDH"]["AllParts"]) == (number, 3)
+        linked = gammu.LinkSMS(parts)
+        assert len(linked) == 1 and len(linked[0]) == 3, linked
+        entries = gammu.DecodeSMS(linked[0])["Entries"]
+        assert [e["ID"] for e in entries] == ["NokiaPictureImageLong"], \
+            f"entries {[e['ID'] for e in entries]}"
+        bitmap = entries[0]["Bitmap"][0]
+        expected_text = (shown + SIGNATURE).ljust(121)
+        assert bitmap["Text"] == expected_text, \
+            f"text {bitmap['Text']!r}, expected {expected_text!r}"
+        xpm = [line.decode() for line in bitmap["XPM"]]
+        assert xpm[0] == "72 28 2 1" and xpm[3:] == checks.wedge_picture(), \
+            "picture differs:\n" + "\n".join(xpm)
+    checks.check(name, decodes)
 
-
-if __name__ == "__main__":
-    sys.exit(main())
+checks.finish()
