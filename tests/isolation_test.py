@@ -9,9 +9,11 @@ usage: isolation_test.py RUN_ISOLATED_PY [TEST ADDED WITH add_test ...]
 """
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import checks  # noqa: E402
@@ -60,6 +62,45 @@ def gone():
     with tempfile.TemporaryDirectory() as root:
         first, second = seen(root)["env"]["HOME"], seen(root)["env"]["HOME"]
         assert first != second
+        assert os.listdir(root) == [], os.listdir(root)
+
+
+# The test started: it says where it runs, then waits.
+WAITING = ["sh", "-c", 'echo $$ > "$HOME/pid"; exec sleep 30']
+
+
+def started(root):
+    """The launched test's pid, once it runs."""
+    while True:
+        for entry in os.listdir(root):
+            try:
+                with open(os.path.join(root, entry, "home", "pid")) as f:
+                    return int(f.read())
+            except (OSError, ValueError):
+                pass
+        time.sleep(0.01)
+
+
+@checks.case("a folder left by a run that was killed goes with the next run")
+def abandoned():
+    with tempfile.TemporaryDirectory() as root:
+        p = subprocess.Popen([sys.executable, LAUNCHER, root, "a.test", *WAITING])
+        test = started(root)
+        p.kill()
+        p.wait()
+        os.kill(test, signal.SIGKILL)
+        left = os.listdir(root)
+        seen(root)
+        assert os.listdir(root) == [], f"{left} still there: {os.listdir(root)}"
+
+
+@checks.case("a SIGTERM to the launcher ends the test and still removes its folder")
+def terminated():
+    with tempfile.TemporaryDirectory() as root:
+        p = subprocess.Popen([sys.executable, LAUNCHER, root, "a.test", *WAITING])
+        started(root)
+        p.terminate()
+        assert p.wait(timeout=10) == 128 + 15, p.returncode
         assert os.listdir(root) == [], os.listdir(root)
 
 

@@ -13,6 +13,7 @@ usage: run_isolated.py ROOT NAME PROGRAM ARGS...
 import ctypes
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -59,15 +60,62 @@ def passwd_with_home(home, into):
     return into
 
 
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        pass
+    return True
+
+
+def remove_abandoned(root):
+    """The folders of runs that were killed before they could remove their own."""
+    for entry in os.listdir(root):
+        try:
+            with open(os.path.join(root, entry, "launcher")) as f:
+                pid = int(f.read())
+        except (OSError, ValueError):
+            continue
+        if not alive(pid):
+            shutil.rmtree(os.path.join(root, entry), ignore_errors=True)
+
+
+# A SIGTERM, SIGHUP or SIGINT to the launcher goes on to the test (or waits for it to
+# start), and the launcher still cleans up once the test has ended.
+signals, children = [], []
+
+
+def forward(number, _frame):
+    signals.append(number)
+    for child in children:
+        child.send_signal(number)
+
+
+def run(command, env, preexec_fn):
+    """The test's exit status."""
+    child = subprocess.Popen(command, env=env, preexec_fn=preexec_fn)
+    children.append(child)
+    for number in signals:
+        child.send_signal(number)
+    return child.wait()
+
+
 def main():
     root, name, command = sys.argv[1], sys.argv[2], sys.argv[3:]
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(number, forward)
     os.makedirs(root, exist_ok=True)
+    remove_abandoned(root)
     work = tempfile.mkdtemp(dir=root)
     try:
         # Readable by all: a test may run part of itself as another user.
         os.chmod(work, 0o755)
         with open(os.path.join(work, "test"), "w") as f:
             f.write(name + "\n")
+        with open(os.path.join(work, "launcher"), "w") as f:
+            f.write(f"{os.getpid()}\n")
         env = dict(os.environ)
         for variable, folder in FOLDERS.items():
             path = os.path.join(work, folder)
@@ -76,10 +124,10 @@ def main():
         passwd = passwd_with_home(env["HOME"], os.path.join(work, "passwd"))
         try:
             own = (lambda: own_passwd_entry(passwd)) if passwd else None
-            code = subprocess.call(command, env=env, preexec_fn=own)
+            code = run(command, env, own)
         except subprocess.SubprocessError:
             # No namespace here (a container without them): HOME and XDG alone.
-            code = subprocess.call(command, env=env)
+            code = run(command, env, None)
         left = sorted(os.listdir(env["TMPDIR"]))
         if left:
             print(f"run_isolated: {name} left in its temporary folder: {', '.join(left)}")
