@@ -43,7 +43,10 @@ dpkg-query -L pelmora | sort > "$work/files"
 echo "== installed pelmora $version: $(wc -l < "$work/files") paths"
 
 cd "$work"
-cp "$root/tests/fuzz/corpus/loader/paint-72x28.bmp" logo.bmp
+cp "$root/examples/logo.bmp" logo.bmp
+check "the package sits in comm and recommends gammu, bash-completion and qt6-wayland" \
+    sh -c 'dpkg-query -W -f="\${Section}\n\${Recommends}\n" pelmora | tee /dev/stderr |
+           tr -s ", " "\n" | grep -cxE "comm|gammu|bash-completion|qt6-wayland" | grep -qx 4'
 check "/usr/bin/pelmora-cli --version names $version and the licence" \
     sh -c '/usr/bin/pelmora-cli --version | tee /dev/stderr | head -1 | grep -qx "pelmora-cli $0" &&
            /usr/bin/pelmora-cli --version | grep -q GPL-3.0-or-later' "$version"
@@ -64,6 +67,8 @@ for page in pelmora pelmora-cli; do
     check "man -w $page finds the installed page" sh -c 'man -w "$0" | grep -qx "/usr/share/man/man1/$0.1.gz"' "$page"
     check "man $page renders without warnings" sh -c '! MANWIDTH=80 man --warnings "$0" 2>&1 >/dev/null | grep .' "$page"
 done
+check "the desktop entry names the window's class" \
+    grep -qx "StartupWMClass=Pelmora" /usr/share/applications/org.pelmora.Pelmora.desktop
 check "desktop-file-validate: the desktop entry, no hints" \
     sh -c '! desktop-file-validate /usr/share/applications/org.pelmora.Pelmora.desktop | grep .'
 check "appstreamcli validate --no-net: the metainfo, no errors or warnings" \
