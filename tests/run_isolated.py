@@ -103,7 +103,7 @@ def run(command, env, preexec_fn):
 
 
 def main():
-    root, name, command = sys.argv[1], sys.argv[2], sys.argv[3:]
+    root, name, command = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3:]
     for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
         signal.signal(number, forward)
     os.makedirs(root, exist_ok=True)
