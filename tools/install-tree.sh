@@ -17,7 +17,7 @@ case $action in
 install)
     # A staging install first says which folders the install makes: those not there yet.
     stage=$(mktemp -d "$build/install-stage.XXXXXX")
-    trap 'rm -rf "$stage"' EXIT
+    trap 'rm -rf "$stage" "$stage.folders"' EXIT
     DESTDIR=$stage cmake --install "$build" ${component:+--component "$component"} > /dev/null
     {
         [ ! -f "$folders" ] || cat "$folders"
