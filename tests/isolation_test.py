@@ -49,6 +49,17 @@ def own_folders():
         assert s["runtime_mode"] == 0o700, oct(s["runtime_mode"])
 
 
+@checks.case("the user's display and session bus stay out")
+def session():
+    with tempfile.TemporaryDirectory() as root:
+        p = subprocess.run([sys.executable, LAUNCHER, root, "a.test", "env"], text=True,
+                           capture_output=True,
+                           env={**os.environ, "DISPLAY": ":0", "WAYLAND_DISPLAY": "wayland-0",
+                                "DBUS_SESSION_BUS_ADDRESS": "unix:path=/run/user/1000/bus"})
+        names = {line.split("=", 1)[0] for line in p.stdout.splitlines()}
+        assert not names & {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}, names
+
+
 @checks.case("the user's passwd entry names the test's home, where namespaces are allowed")
 def passwd_home():
     with tempfile.TemporaryDirectory() as root:

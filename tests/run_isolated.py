@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Runs one test with a home, XDG folders and a temporary folder of its own, in a fresh
 folder under ROOT that is removed afterwards, so nothing of the user's (a ~/.gammurc that
-reaches a real phone, Qt's settings) reaches a test and nothing a test makes stays behind.
+reaches a real phone, Qt's settings, the desktop's display and bus) reaches a test and
+nothing a test makes stays behind.
 A test that leaves anything in its temporary folder fails, naming what it left.
 
 gammu also reads ~/.gammurc from the user's passwd entry, whatever HOME says; where the
@@ -20,6 +21,8 @@ import tempfile
 
 CLONE_NEWNS, CLONE_NEWUSER = 0x00020000, 0x10000000
 MS_BIND, MS_REC, MS_PRIVATE = 0x1000, 0x4000, 0x40000
+# The user's desktop session: a test starts the display or bus it needs.
+SESSION = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS")
 FOLDERS = {"HOME": "home", "XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data",
            "XDG_STATE_HOME": "state", "XDG_CACHE_HOME": "cache", "XDG_RUNTIME_DIR": "runtime",
            "TMPDIR": "tmp"}
@@ -116,7 +119,7 @@ def main():
             f.write(name + "\n")
         with open(os.path.join(work, "launcher"), "w") as f:
             f.write(f"{os.getpid()}\n")
-        env = dict(os.environ)
+        env = {k: v for k, v in os.environ.items() if k not in SESSION}
         for variable, folder in FOLDERS.items():
             path = os.path.join(work, folder)
             os.mkdir(path, 0o700 if variable == "XDG_RUNTIME_DIR" else 0o755)
