@@ -416,7 +416,7 @@ TEST(JpegFitTest, ReducedScaleKeepsTheShape) {
 
 std::string Patched32(std::string bytes, std::size_t at, std::uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFFU);
+        bytes.at(at + i) = static_cast<char>((value >> (8 * i)) & 0xFFU);
     }
     return bytes;
 }
@@ -594,6 +594,34 @@ INSTANTIATE_TEST_SUITE_P(
                 "a colour mask is not one run of bits"},
         Refusal{"os2_huffman", [] { return Patched32(BlackAndWhite(Bmp(64, 1)), 30, 3); },
                 "in OS/2 Huffman coding"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Headers that promise colour masks the file ends before: each is refused before a mask is read.
+std::string MasksCutAt(std::uint32_t header, std::uint32_t compression, std::size_t keep) {
+    const std::array<std::uint32_t, 4> masks{0xF800, 0x07E0, 0x001F, 0};
+    return Cut(Patched32(BlackAndWhite(Masks(header, 16, masks)), 30, compression), keep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BmpMasksCutShort, RefusalTest,
+    ::testing::Values(
+        Refusal{"v3_bitfields_at_its_header", [] { return MasksCutAt(40, 3, 54); },
+                "the file ends inside its colour masks"},
+        Refusal{"v3_bitfields_two_masks", [] { return MasksCutAt(40, 3, 62); },
+                "the file ends inside its colour masks"},
+        Refusal{"v3_alpha_bitfields_three_masks", [] { return MasksCutAt(40, 6, 66); },
+                "the file ends inside its colour masks"},
+        Refusal{"v2_alpha_bitfields_at_its_header", [] { return MasksCutAt(52, 6, 66); },
+                "the file ends inside its colour masks"},
+        Refusal{"v2_alpha_bitfields_half_its_alpha_mask", [] { return MasksCutAt(52, 6, 68); },
+                "the file ends inside its colour masks"},
+        Refusal{"v2_bitfields_inside_its_header", [] { return MasksCutAt(52, 3, 60); },
+                "the file ends inside its header"},
+        Refusal{"v2_alpha_bitfields_pixels_over_the_alpha_mask",
+                [] { return Patched32(MasksCutAt(52, 6, 4096), 10, 66); },
+                "its pixels start at byte 66, inside its headers"},
+        Refusal{"v5_alpha_bitfields_inside_its_header", [] { return MasksCutAt(124, 6, 100); },
+                "the file ends inside its header"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

@@ -118,11 +118,12 @@ std::optional<Failure> ReadCoding(std::string_view bytes, BmpLayout& l, std::uin
             }
             l.coding = BmpCoding::Bitfields;
             const bool withAlpha = compression == kAlphaBitfields || l.headerSize >= 56;
-            if (l.headerSize == 40) {
-                maskBytes = withAlpha ? 16 : 12;
-                if (bytes.size() < kMasksAt + maskBytes) {
-                    return Damaged(name, "BMP", "the file ends inside its colour masks");
-                }
+            // Masks the header has no room for follow it, before the palette.
+            const std::size_t needed = withAlpha ? 16 : 12;
+            const std::size_t inHeader = l.headerSize > 40 ? l.headerSize - 40 : 0;
+            maskBytes = needed > inHeader ? needed - inHeader : 0;
+            if (bytes.size() < kMasksAt + needed) {
+                return Damaged(name, "BMP", "the file ends inside its colour masks");
             }
             l.red = MaskOf(U32(bytes, kMasksAt));
             l.green = MaskOf(U32(bytes, kMasksAt + 4));

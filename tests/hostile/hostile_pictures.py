@@ -169,6 +169,16 @@ def bmp_1bit(**options):
                BW, **options)
 
 
+def bmp_masks_cut(header_size, compression, keep):
+    """A 72x28 16-bit BMP whose header promises colour masks, cut short after keep bytes."""
+    info = struct.pack("<IiiHHIIiiII", header_size, WIDTH, HEIGHT, 1, 16, compression,
+                       0, 2835, 2835, 0, 0)
+    info += struct.pack("<IIII", 0xF800, 0x07E0, 0x001F, 0xF000)[:max(0, header_size - 40)]
+    info += bytes(header_size - len(info))
+    head = b"BM" + struct.pack("<IHHI", 14 + header_size + 16, 0, 0, 14 + header_size + 16)
+    return (head + info + struct.pack("<IIII", 0xF800, 0x07E0, 0x001F, 0xF000))[:keep]
+
+
 def bmp_huge_rle_eob():
     return bmp(6000, 6000, 8, b"\0\1", GREY_PALETTE, compression=1)
 
@@ -238,6 +248,9 @@ CASES = [
     ("bmp-colours-4294967295.bmp", 1, bmp_1bit(colours=0xFFFFFFFF)),
     ("bmp-zero-height.bmp", 1, bmp(WIDTH, 0, 1, b"", BW)),
     ("bmp-rle8-cut.bmp", 1, bmp_rle8(cut=True)),
+    ("bmp-bitfields-masks-cut.bmp", 1, bmp_masks_cut(40, 3, 62)),
+    ("bmp-alpha-bitfields-masks-cut.bmp", 1, bmp_masks_cut(40, 6, 66)),
+    ("bmp-v2-alpha-bitfields-no-alpha-mask.bmp", 1, bmp_masks_cut(52, 6, 66)),
     ("gif-cut.gif", 1, gif(WIDTH, HEIGHT)[:200]),
     ("gif-no-image.gif", 1, gif(WIDTH, HEIGHT, image=False)),
     ("gif-frame-outside.gif", 1, gif(WIDTH, HEIGHT, frame=(60, 0, 20, 28))),
