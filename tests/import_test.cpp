@@ -272,7 +272,12 @@ INSTANTIATE_TEST_SUITE_P(
                       k.bandScans = 63;
                   }))},
         RoundTrip{"progressive_100_scans", false,
-                  AsJpeg(Jpeg([](JpegKind& k) { k.bandScans = 99; }))}),
+                  AsJpeg(Jpeg([](JpegKind& k) { k.bandScans = 99; }))},
+        RoundTrip{"arithmetic", false, AsJpeg(Jpeg([](JpegKind& k) { k.arithmetic = true; }))},
+        RoundTrip{"progressive_arithmetic", false, AsJpeg(Jpeg([](JpegKind& k) {
+                      k.progressive = true;
+                      k.arithmetic = true;
+                  }))}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- --fit ---------------------------------------------------------------------------------
@@ -622,6 +627,33 @@ INSTANTIATE_TEST_SUITE_P(
                 "its pixels start at byte 66, inside its headers"},
         Refusal{"v5_alpha_bitfields_inside_its_header", [] { return MasksCutAt(124, 6, 100); },
                 "the file ends inside its header"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A baseline JPEG whose frame header says another process (and precision): libjpeg stops at
+// the header, so what follows need not be coded that way.
+std::string JpegFrame(unsigned char marker, unsigned char precision = 8) {
+    std::string jpeg = writers::Jpeg(Picture(false), {});
+    const std::size_t frame = jpeg.find("\xff\xc0");
+    jpeg[frame + 1] = static_cast<char>(marker);
+    jpeg[frame + 4] = static_cast<char>(precision);
+    return jpeg;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JpegKinds, RefusalTest,
+    ::testing::Values(
+        Refusal{"extended_12_bit", [] { return JpegFrame(0xC1, 12); },
+                "it is a 12-bit JPEG, a kind this tool does not read"},
+        Refusal{"lossless", [] { return JpegFrame(0xC3); },
+                "it is a lossless JPEG, a kind this tool does not read"},
+        Refusal{"lossless_16_bit", [] { return JpegFrame(0xC3, 16); }, "it is a lossless JPEG"},
+        Refusal{"lossless_arithmetic", [] { return JpegFrame(0xCB); },
+                "it is a lossless arithmetic-coded JPEG, a kind this tool"},
+        Refusal{"hierarchical", [] { return JpegFrame(0xC5); }, "it is a hierarchical JPEG"},
+        Refusal{"hierarchical_arithmetic", [] { return JpegFrame(0xCF); },
+                "it is a hierarchical arithmetic-coded JPEG"},
+        Refusal{"reserved_frame_marker_is_damage", [] { return JpegFrame(0xC8); },
+                "it is a damaged JPEG (libjpeg: "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

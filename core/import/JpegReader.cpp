@@ -167,10 +167,41 @@ public:
         if (state_.code == JERR_NO_BACKING_STORE) {
             return NeedsTooMuchMemory(name, "JPEG");
         }
+        if (const std::string kind = UnreadKind(); !kind.empty()) {
+            return InvalidContent(name, "it is " + kind + ", a kind this tool does not read");
+        }
         return Damaged(name, "JPEG", std::string("libjpeg: ") + state_.message);
     }
 
 private:
+    // A valid JPEG of a kind libjpeg does not decode, named, or "" for damage.
+    [[nodiscard]] std::string UnreadKind() const {
+        const int parameter = state_.errors.msg_parm.i[0];
+        switch (state_.code) {
+            case JERR_BAD_PRECISION:
+                return "a " + std::to_string(parameter) + "-bit JPEG";
+            case JERR_ARITH_NOTIMPL:
+                return "an arithmetic-coded JPEG";
+            case JERR_SOF_UNSUPPORTED:
+                break;
+            default:
+                return {};
+        }
+        // Start-of-frame markers: 0xC3 lossless, 0xC5-0xC7 hierarchical; 8 more for arithmetic.
+        const bool arithmetic = parameter >= 0xC9;
+        const std::string coding = arithmetic ? " arithmetic-coded" : "";
+        switch (parameter & ~8) {
+            case 0xC3:
+                return "a lossless" + coding + " JPEG";
+            case 0xC5:
+            case 0xC6:
+            case 0xC7:
+                return "a hierarchical" + coding + " JPEG";
+            default:
+                return {};
+        }
+    }
+
     jpeg_decompress_struct cinfo_;
     JpegState state_;
 };

@@ -92,6 +92,13 @@ def jpeg(width, height, progressive=False, ac_scans=63, eoi=True, data=True):
     return out + (b"\xff\xd9" if eoi else b"")
 
 
+def jpeg_frame(marker, precision=8):
+    """A 72x28 JPEG whose frame header names another process and precision."""
+    data = jpeg(WIDTH, HEIGHT)
+    at = data.index(b"\xff\xc0")
+    return data[:at + 1] + bytes([marker]) + data[at + 2:at + 4] + bytes([precision]) + data[at + 5:]
+
+
 # ---- BMP ---------------------------------------------------------------------------------
 
 def bmp(width, height, bpp, pixels, palette=b"", header_size=40, compression=0,
@@ -267,6 +274,10 @@ CASES = [
     ("png.png", 0, png_picture()),
     ("gif.gif", 0, gif(WIDTH, HEIGHT)),
     ("jpeg.jpg", 0, jpeg(WIDTH, HEIGHT)),
+    # Kinds of JPEG refused by name.
+    ("jpeg-12-bit.jpg", 1, jpeg_frame(0xC1, 12)),
+    ("jpeg-lossless.jpg", 1, jpeg_frame(0xC3)),
+    ("jpeg-hierarchical.jpg", 1, jpeg_frame(0xC5)),
     # Formats refused by name.
     ("tga.tga", 1, tga()),
     ("psd.psd", 1, b"8BPS\0\1" + bytes(100)),
