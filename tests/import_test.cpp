@@ -6,11 +6,16 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
+#include "BmpFixture.h"
 #include "ImportWriters.h"
 #include "core/Layout.h"
+#include "core/ReadFile.h"
 #include "core/import/Import.h"
 
 namespace {
@@ -417,14 +422,144 @@ TEST(JpegFitTest, ReducedScaleKeepsTheShape) {
     EXPECT_EQ(shown, expected);
 }
 
-// ---- Refusals ------------------------------------------------------------------------------
-
 std::string Patched32(std::string bytes, std::size_t at, std::uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) {
         bytes.at(at + i) = static_cast<char>((value >> (8 * i)) & 0xFFU);
     }
     return bytes;
 }
+
+// ---- Reading as the rows are decoded -------------------------------------------------------
+
+// A file's bytes handed out as a file hands them, the largest piece asked for recorded; past
+// failAt a read fails as a failing disk does (EIO), or finds the file cut there.
+class WatchedSource final : public pelmora::ByteSource {
+public:
+    explicit WatchedSource(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    [[nodiscard]] std::uint64_t size() const override { return bytes_.size(); }
+    [[nodiscard]] pelmora::Result<std::size_t> ReadAt(char* into, std::size_t count,
+                                                      std::uint64_t from) const override {
+        largest = std::max(largest, count);
+        const std::string_view bytes(bytes_);
+        if (failAt && from + count > *failAt) {
+            if (!cut) {
+                return pelmora::SystemFailure(pelmora::Failure::Step::Read, "/dev/sdz", EIO);
+            }
+            return pelmora::MemorySource(bytes.substr(0, *failAt)).ReadAt(into, count, from);
+        }
+        return pelmora::MemorySource(bytes).ReadAt(into, count, from);
+    }
+
+    mutable std::size_t largest = 0;
+    std::optional<std::uint64_t> failAt;
+    bool cut = false;
+
+private:
+    std::string bytes_;
+};
+
+struct StreamCase {
+    const char* name;
+    std::function<std::string(const Image&)> write;
+    friend void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StreamTest : public ::testing::TestWithParam<StreamCase> {
+protected:
+    [[nodiscard]] std::string File() const { return GetParam().write(Shading(640, 480)); }
+};
+
+TEST_P(StreamTest, ReadsAPieceAtATimeWhatTheWholeFileGives) {
+    const std::string file = File();
+    const WatchedSource source(file);
+    pelmora::ImportOptions fit;
+    fit.fit = true;
+    const auto streamed = pelmora::ImportPicture(source, fit, "in.pic");
+    ASSERT_TRUE(streamed.ok()) << pelmora::Describe(streamed.failure());
+    const auto whole = Import(file, true);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(Text(streamed.value()), Text(whole.value()));
+    EXPECT_LE(source.largest, std::size_t{64} << 10U) << "of a file of " << file.size();
+}
+
+TEST_P(StreamTest, AFileThatFailsOrShrinksPartWayIsReportedAsSuch) {
+    for (const bool cut : {false, true}) {
+        WatchedSource source(File());
+        source.failAt = source.size() / 2;
+        source.cut = cut;
+        pelmora::ImportOptions fit;
+        fit.fit = true;
+        const auto picture = pelmora::ImportPicture(source, fit, "in.pic");
+        ASSERT_FALSE(picture.ok()) << "cut " << cut;
+        EXPECT_EQ(picture.failure().path, "in.pic");
+        if (cut) {
+            EXPECT_EQ(picture.failure().kind, pelmora::Failure::Kind::Changed);
+        } else {
+            EXPECT_EQ(picture.failure().kind, pelmora::Failure::Kind::System);
+            EXPECT_EQ(picture.failure().error, EIO);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StreamTest,
+    ::testing::Values(StreamCase{"bmp_24bit_bottom_up", AsBmp(Bmp(40, 24))},
+                      StreamCase{"bmp_24bit_top_down",
+                                 AsBmp(With(Bmp(40, 24), [](BmpKind& k) { k.topDown = true; }))},
+                      StreamCase{"bmp_32bit_alpha", AsBmp(Masks(124, 32, kBgra))},
+                      StreamCase{"bmp_8bit", AsBmp(Bmp(40, 8))},
+                      StreamCase{"bmp_rle8", AsBmp(Bmp(40, 8, BmpCoding::Rle8))},
+                      StreamCase{"png", AsPng(Png(PNG_COLOR_TYPE_RGB_ALPHA, 8))},
+                      StreamCase{"png_interlaced", AsPng(Png(PNG_COLOR_TYPE_RGB_ALPHA, 8, true))},
+                      StreamCase{"jpeg", AsJpeg({})},
+                      StreamCase{"jpeg_progressive",
+                                 AsJpeg(Jpeg([](JpegKind& k) { k.progressive = true; }))},
+                      StreamCase{"gif", AsGif({})}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A 108 MB picture, more than the tool reads whole, on disk as a sparse file of black pixels.
+class LargeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string header = Patched32(
+            Patched32(writers::Bmp(Image{1, 1, {kBlack}}, Bmp(40, 24)), 18, 6000), 22, 6000);
+        header.resize(54);
+        fixture::WriteFile(path, header);
+        std::filesystem::resize_file(path, 54 + std::uintmax_t{6000} * 3 * 6000);
+    }
+    fixture::TempDir dir;
+    std::filesystem::path path = dir.path() / "large.bmp";
+};
+
+TEST_F(LargeFileTest, FitsItReadAsItIsDecoded) {
+    const auto source = pelmora::OpenFileSource(path.string());
+    ASSERT_TRUE(source.ok()) << pelmora::Describe(source.failure());
+    pelmora::ImportOptions fit;
+    fit.fit = true;
+    const auto picture = pelmora::ImportPicture(*source.value(), fit, "large.bmp");
+    ASSERT_TRUE(picture.ok()) << pelmora::Describe(picture.failure());
+    std::string expected;
+    for (int y = 0; y < 28; ++y) {
+        expected += std::string(22, '.') + std::string(28, '#') + std::string(22, '.') + "\n";
+    }
+    EXPECT_EQ(Text(picture.value()), expected);
+}
+
+TEST_F(LargeFileTest, ShrinkingWhileReadIsRefused) {
+    const auto source = pelmora::OpenFileSource(path.string());
+    ASSERT_TRUE(source.ok());
+    std::filesystem::resize_file(path, 1U << 20U);
+    pelmora::ImportOptions fit;
+    fit.fit = true;
+    const auto picture = pelmora::ImportPicture(*source.value(), fit, "large.bmp");
+    ASSERT_FALSE(picture.ok());
+    EXPECT_EQ(pelmora::Describe(picture.failure()),
+              "Cannot read \"large.bmp\": the file changed while it was being read.");
+}
+
+// ---- Refusals ------------------------------------------------------------------------------
+
 std::string Cut(const std::string& bytes, std::size_t keep) {
     return bytes.substr(0, keep);
 }
