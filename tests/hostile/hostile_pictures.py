@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Hostile and damaged pictures, made on the spot: headers that lie about their size,
 decompression bombs, endless scans, cut-short and corrupt files, and formats the tool
-does not read. Every file is small (the largest a few MB) and made in well under a second.
+does not read. Every file is small (the largest a few MB, but for one sparse file) and made
+in well under a second.
 
 CASES is a list of (file name, expected exit status, bytes); an expected status of None
 means either 0 or 1 is right, as long as the work is bounded."""
@@ -248,6 +249,7 @@ CASES = [
     ("jpeg-progressive-6000x6000.jpg", 1, jpeg(6000, 6000, progressive=True, ac_scans=0)),
     ("bmp-rle8-6000x6000-empty.bmp", 0, bmp_huge_rle_eob()),
     ("gif-6000x6000-one-pixel.gif", 0, gif(6000, 6000, frame=(10, 10, 1, 1))),
+    ("bmp-6000x6000-108MB.bmp", 0, bmp(6000, 6000, 24, b"")),  # made sparse: see SPARSE
     # Cut short or corrupt: refused, never shown half-decoded.
     ("bmp-cut.bmp", 1, bmp24()[:1000]),
     ("bmp-pixel-offset-0.bmp", 1, bmp_1bit(offset=0)),
@@ -294,12 +296,19 @@ DRAWN_DARK_LEFT = ["bmp-rle8.bmp", "bmp-rle4.bmp", "bmp-16-bitfields.bmp", "bmp-
                    "bmp-24.bmp", "png.png", "gif.gif"]
 
 
+# Files larger than the tool reads whole, as sparse files of the length given: their
+# pixels are zeros that take no room on the disk.
+SPARSE = {"bmp-6000x6000-108MB.bmp": 54 + 6000 * 3 * 6000}
+
+
 def write_all(folder):
     import os
     os.makedirs(folder, exist_ok=True)
     for name, _, data in CASES:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
+            if name in SPARSE:
+                f.truncate(SPARSE[name])
 
 
 if __name__ == "__main__":
