@@ -151,7 +151,7 @@ public:
         }
         const std::size_t wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(count, file_.length() - from));
-        const Result<std::size_t> got = file_.ReadAt(into, wanted, from);
+        Result<std::size_t> got = file_.ReadAt(into, wanted, from);
         if (got && got.value() != wanted) {
             return Refusal(Failure::Kind::Changed, file_.path());  // it shrank while read
         }
