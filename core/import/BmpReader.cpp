@@ -116,21 +116,20 @@ public:
             if (auto failed = LoadRow(stored)) {
                 return failed;
             }
-            const std::size_t start = 0;
             row_.Start(y, 0);
             for (int x = 0; x < l_.width; ++x) {
                 Rgba pixel{};
                 if (l_.bitsPerPixel <= 8) {
-                    const unsigned index = IndexAt(start, x);
+                    const unsigned index = IndexAt(x);
                     if (index >= palette_.size()) {
                         return BadIndex(name_, index, palette_.size());
                     }
                     pixel = palette_[index];
                 } else if (l_.bitsPerPixel == 24) {
-                    const std::size_t at = start + 3 * static_cast<std::size_t>(x);
+                    const std::size_t at = 3 * static_cast<std::size_t>(x);
                     pixel = {Byte(stored_, at + 2), Byte(stored_, at + 1), Byte(stored_, at), 255};
                 } else {
-                    const std::uint32_t v = WordAt(start, x);
+                    const std::uint32_t v = WordAt(x);
                     pixel = {Channel(v, l_.red), Channel(v, l_.green), Channel(v, l_.blue),
                              useAlpha ? Channel(v, l_.alpha) : std::uint8_t{255}};
                 }
@@ -235,25 +234,26 @@ private:
         return ReadExactly(source_, stored_.data(), count, start, name_);
     }
 
-    [[nodiscard]] unsigned IndexAt(std::size_t start, int x) const {
+    // Pixel x of the row in stored_.
+    [[nodiscard]] unsigned IndexAt(int x) const {
         const auto ux = static_cast<std::size_t>(x);
         switch (l_.bitsPerPixel) {
             case 1:
-                return (unsigned{Byte(stored_, start + ux / 8)} >> (7 - ux % 8)) & 1U;
+                return (unsigned{Byte(stored_, ux / 8)} >> (7 - ux % 8)) & 1U;
             case 4:
-                return (unsigned{Byte(stored_, start + ux / 2)} >> (ux % 2 == 0 ? 4U : 0U)) & 15U;
+                return (unsigned{Byte(stored_, ux / 2)} >> (ux % 2 == 0 ? 4U : 0U)) & 15U;
             default:
-                return Byte(stored_, start + ux);
+                return Byte(stored_, ux);
         }
     }
 
-    [[nodiscard]] std::uint32_t WordAt(std::size_t start, int x) const {
+    [[nodiscard]] std::uint32_t WordAt(int x) const {
         const auto ux = static_cast<std::size_t>(x);
         if (l_.bitsPerPixel == 16) {
-            const std::size_t at = start + 2 * ux;
+            const std::size_t at = 2 * ux;
             return Byte(stored_, at) | std::uint32_t{Byte(stored_, at + 1)} << 8U;
         }
-        const std::size_t at = start + 4 * ux;
+        const std::size_t at = 4 * ux;
         return Byte(stored_, at) | std::uint32_t{Byte(stored_, at + 1)} << 8U |
                std::uint32_t{Byte(stored_, at + 2)} << 16U |
                std::uint32_t{Byte(stored_, at + 3)} << 24U;
@@ -266,7 +266,7 @@ private:
                 return *failed;
             }
             for (int x = 0; x < l_.width; ++x) {
-                if ((WordAt(0, x) & l_.alpha.mask) != 0) {
+                if ((WordAt(x) & l_.alpha.mask) != 0) {
                     return true;
                 }
             }
