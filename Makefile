@@ -86,6 +86,7 @@ memcheck: deps-test build
 bench: deps-bench build
 	$(BUILD_DIR)/bin/pelmora-bench
 	bench/processes.sh $(BUILD_DIR)/bin/pelmora-cli
+	bench/fit_memory.sh $(BUILD_DIR)/bin/pelmora-cli
 	bench/startup.py $(BUILD_DIR)/bin/pelmora $(BUILD_DIR)/bin/pelmora-floor
 
 skin: build

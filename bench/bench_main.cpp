@@ -6,10 +6,14 @@
 #include <QApplication>
 #include <QImage>
 
+#include <algorithm>
+#include <vector>
+
 #include "cli/Picture.h"
 #include "core/Layout.h"
 #include "core/PictureRows.h"
 #include "core/StoredMessage.h"
+#include "core/import/PixelSink.h"
 #include "resources/ResourcePaths.h"
 #include "shell/controls/PictureBox.h"
 #include "shell/mConvert.h"
@@ -103,6 +107,35 @@ void BM_FitCameraPicture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FitCameraPicture)->Unit(benchmark::kMillisecond);
+
+// The fit sink alone: rows of a width×height picture in chunks of 1024 RGBA pixels, as the
+// decoders hand them over; its rate is the pixels it takes a second.
+void BM_FitSinkPut(benchmark::State& state) {
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
+    constexpr int kChunk = 1024;
+    std::vector<std::uint8_t> chunk(std::size_t{4} * kChunk);
+    for (std::size_t i = 0; i < chunk.size(); ++i) {
+        chunk[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : i * 37 % 251);
+    }
+    pelmora::ImportOptions options;
+    options.fit = true;
+    for (auto _ : state) {
+        const auto sink = pelmora::decoding::MakePixelSink(options, width, height, width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; x += kChunk) {
+                sink->Put(y, x, 1, chunk.data(), std::min(kChunk, width - x));
+            }
+        }
+        benchmark::DoNotOptimize(sink->Picture());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t{width} * height);
+}
+BENCHMARK(BM_FitSinkPut)
+    ->Args({640, 480})
+    ->Args({6000, 1000})
+    ->Args({40, 16})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

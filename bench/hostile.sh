@@ -14,7 +14,7 @@ printf '%-34s %10s %10s %s\n' picture "peak MB" seconds "exit"
 for name in png-72x28-idat-1.8GB.png png-72x28-idat-3.1GB.png png16-rgba-6300x6300.png \
             png16-grey-6300x6300.png hdr-151-bytes.hdr ppm16-6300x6300.ppm \
             jpeg-30000-scans.jpg jpeg-progressive-6000x6000.jpg bmp-rle8-6000x6000-empty.bmp \
-            gif-6000x6000-one-pixel.gif; do
+            gif-6000x6000-one-pixel.gif bmp-6000x6000-108MB.bmp; do
     status=0
     echo "0 120" > "$work/time"
     timeout -s KILL 120 /usr/bin/time -f '%M %e' -o "$work/time" \

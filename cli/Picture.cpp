@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Picture.h"
 
+#include <memory>
 #include <utility>
 
 #include "cli/Input.h"
@@ -9,6 +10,7 @@
 #include "core/FilePath.h"
 #include "core/Layout.h"
 #include "core/PictureRows.h"
+#include "core/ReadFile.h"
 #include "core/import/Import.h"
 
 namespace cli {
@@ -92,6 +94,17 @@ Picture ReadPicture(const std::string& path, const PictureOptions& options) {
             image = pelmora::RowsReversed(image);
         }
         return image;
+    }
+    if (options.fit && path != kStandardStream) {
+        // Read as it is decoded: a file of any size costs a row's memory, not its own.
+        const pelmora::Result<std::unique_ptr<pelmora::ByteSource>> source =
+            pelmora::OpenFileSource(path);
+        if (!source) {
+            return source.failure();
+        }
+        pelmora::ImportOptions fit;
+        fit.fit = true;
+        return pelmora::ImportPicture(*source.value(), fit, path);
     }
     const pelmora::Result<std::string> bytes = ReadInput(path);
     if (!bytes) {

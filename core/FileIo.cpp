@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <utility>
 
 #include "core/FileIo.h"
 #include "core/FileIoSystem.h"
@@ -132,6 +134,43 @@ Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t lim
     }
     bytes.resize(size);
     return bytes;
+}
+
+namespace {
+
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(RegularFile file) : file_(std::move(file)) {}
+
+    [[nodiscard]] std::uint64_t size() const override { return file_.length(); }
+
+    [[nodiscard]] Result<std::size_t> ReadAt(char* into, std::size_t count,
+                                             std::uint64_t from) const override {
+        if (from >= file_.length()) {
+            return std::size_t{0};
+        }
+        const std::size_t wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(count, file_.length() - from));
+        Result<std::size_t> got = file_.ReadAt(into, wanted, from);
+        if (got && got.value() != wanted) {
+            return Refusal(Failure::Kind::Changed, file_.path());  // it shrank while read
+        }
+        return got;
+    }
+
+private:
+    RegularFile file_;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<ByteSource>> OpenSource(const std::filesystem::path& path) {
+    Result<RegularFile> file = RegularFile::Open(path);
+    if (!file) {
+        return file.failure();
+    }
+    AfterLength(path);
+    return std::unique_ptr<ByteSource>(std::make_unique<FileSource>(std::move(file.value())));
 }
 
 Result<std::string> ReadStandardInput(std::uint64_t limit) {

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/ByteSource.h"
 #include "core/Result.h"
 
 // The few file operations the core needs, with one implementation per system
@@ -36,6 +38,10 @@ struct FileEnds {
 
 // The whole of a regular file of at most limit bytes (an empty file gives an empty string).
 [[nodiscard]] Result<std::string> ReadAll(const std::filesystem::path& path, std::uint64_t limit);
+
+// A regular file read a piece at a time from its one opening, for inputs too large to hold:
+// a read that finds the file shorter than it was at opening is Kind::Changed.
+[[nodiscard]] Result<std::unique_ptr<ByteSource>> OpenSource(const std::filesystem::path& path);
 
 // All of standard input, in binary mode, up to limit bytes (TooLarge past it).
 [[nodiscard]] Result<std::string> ReadStandardInput(std::uint64_t limit);

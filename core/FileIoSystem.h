@@ -30,6 +30,7 @@ public:
 
     // The length when it was opened.
     [[nodiscard]] std::uint64_t length() const { return length_; }
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
     // Up to count bytes from offset `from`; fewer only at the end of the file.
     [[nodiscard]] Result<std::size_t> ReadAt(char* into, std::size_t count,
                                              std::uint64_t from) const;

@@ -364,6 +364,7 @@ std::string Jpeg(const Image& image, const JpegKind& kind) {
     } else if (kind.progressive) {
         jpeg_simple_progression(&cinfo);
     }
+    cinfo.arith_code = kind.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row;
     while (cinfo.next_scanline < cinfo.image_height) {

@@ -48,6 +48,7 @@ struct JpegKind {
     bool grey = false;
     bool cmyk = false;
     bool progressive = false;
+    bool arithmetic = false;  // arithmetic coding instead of Huffman's
     int bandScans = 0;  // progressive scans of one coefficient each, instead (up to 63 a component)
 };
 [[nodiscard]] std::string Jpeg(const Image& image, const JpegKind& kind);

@@ -6,11 +6,16 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <optional>
 
+#include "BmpFixture.h"
 #include "ImportWriters.h"
 #include "core/Layout.h"
+#include "core/ReadFile.h"
 #include "core/import/Import.h"
 
 namespace {
@@ -272,7 +277,12 @@ INSTANTIATE_TEST_SUITE_P(
                       k.bandScans = 63;
                   }))},
         RoundTrip{"progressive_100_scans", false,
-                  AsJpeg(Jpeg([](JpegKind& k) { k.bandScans = 99; }))}),
+                  AsJpeg(Jpeg([](JpegKind& k) { k.bandScans = 99; }))},
+        RoundTrip{"arithmetic", false, AsJpeg(Jpeg([](JpegKind& k) { k.arithmetic = true; }))},
+        RoundTrip{"progressive_arithmetic", false, AsJpeg(Jpeg([](JpegKind& k) {
+                      k.progressive = true;
+                      k.arithmetic = true;
+                  }))}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- --fit ---------------------------------------------------------------------------------
@@ -412,14 +422,144 @@ TEST(JpegFitTest, ReducedScaleKeepsTheShape) {
     EXPECT_EQ(shown, expected);
 }
 
-// ---- Refusals ------------------------------------------------------------------------------
-
 std::string Patched32(std::string bytes, std::size_t at, std::uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) {
-        bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFFU);
+        bytes.at(at + i) = static_cast<char>((value >> (8 * i)) & 0xFFU);
     }
     return bytes;
 }
+
+// ---- Reading as the rows are decoded -------------------------------------------------------
+
+// A file's bytes handed out as a file hands them, the largest piece asked for recorded; past
+// failAt a read fails as a failing disk does (EIO), or finds the file cut there.
+class WatchedSource final : public pelmora::ByteSource {
+public:
+    explicit WatchedSource(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    [[nodiscard]] std::uint64_t size() const override { return bytes_.size(); }
+    [[nodiscard]] pelmora::Result<std::size_t> ReadAt(char* into, std::size_t count,
+                                                      std::uint64_t from) const override {
+        largest = std::max(largest, count);
+        const std::string_view bytes(bytes_);
+        if (failAt && from + count > *failAt) {
+            if (!cut) {
+                return pelmora::SystemFailure(pelmora::Failure::Step::Read, "/dev/sdz", EIO);
+            }
+            return pelmora::MemorySource(bytes.substr(0, *failAt)).ReadAt(into, count, from);
+        }
+        return pelmora::MemorySource(bytes).ReadAt(into, count, from);
+    }
+
+    mutable std::size_t largest = 0;
+    std::optional<std::uint64_t> failAt;
+    bool cut = false;
+
+private:
+    std::string bytes_;
+};
+
+struct StreamCase {
+    const char* name;
+    std::function<std::string(const Image&)> write;
+    friend void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StreamTest : public ::testing::TestWithParam<StreamCase> {
+protected:
+    [[nodiscard]] std::string File() const { return GetParam().write(Shading(640, 480)); }
+};
+
+TEST_P(StreamTest, ReadsAPieceAtATimeWhatTheWholeFileGives) {
+    const std::string file = File();
+    const WatchedSource source(file);
+    pelmora::ImportOptions fit;
+    fit.fit = true;
+    const auto streamed = pelmora::ImportPicture(source, fit, "in.pic");
+    ASSERT_TRUE(streamed.ok()) << pelmora::Describe(streamed.failure());
+    const auto whole = Import(file, true);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(Text(streamed.value()), Text(whole.value()));
+    EXPECT_LE(source.largest, std::size_t{64} << 10U) << "of a file of " << file.size();
+}
+
+TEST_P(StreamTest, AFileThatFailsOrShrinksPartWayIsReportedAsSuch) {
+    for (const bool cut : {false, true}) {
+        WatchedSource source(File());
+        source.failAt = source.size() / 2;
+        source.cut = cut;
+        pelmora::ImportOptions fit;
+        fit.fit = true;
+        const auto picture = pelmora::ImportPicture(source, fit, "in.pic");
+        ASSERT_FALSE(picture.ok()) << "cut " << cut;
+        EXPECT_EQ(picture.failure().path, "in.pic");
+        if (cut) {
+            EXPECT_EQ(picture.failure().kind, pelmora::Failure::Kind::Changed);
+        } else {
+            EXPECT_EQ(picture.failure().kind, pelmora::Failure::Kind::System);
+            EXPECT_EQ(picture.failure().error, EIO);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StreamTest,
+    ::testing::Values(StreamCase{"bmp_24bit_bottom_up", AsBmp(Bmp(40, 24))},
+                      StreamCase{"bmp_24bit_top_down",
+                                 AsBmp(With(Bmp(40, 24), [](BmpKind& k) { k.topDown = true; }))},
+                      StreamCase{"bmp_32bit_alpha", AsBmp(Masks(124, 32, kBgra))},
+                      StreamCase{"bmp_8bit", AsBmp(Bmp(40, 8))},
+                      StreamCase{"bmp_rle8", AsBmp(Bmp(40, 8, BmpCoding::Rle8))},
+                      StreamCase{"png", AsPng(Png(PNG_COLOR_TYPE_RGB_ALPHA, 8))},
+                      StreamCase{"png_interlaced", AsPng(Png(PNG_COLOR_TYPE_RGB_ALPHA, 8, true))},
+                      StreamCase{"jpeg", AsJpeg({})},
+                      StreamCase{"jpeg_progressive",
+                                 AsJpeg(Jpeg([](JpegKind& k) { k.progressive = true; }))},
+                      StreamCase{"gif", AsGif({})}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A 108 MB picture, more than the tool reads whole, on disk as a sparse file of black pixels.
+class LargeFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string header = Patched32(
+            Patched32(writers::Bmp(Image{1, 1, {kBlack}}, Bmp(40, 24)), 18, 6000), 22, 6000);
+        header.resize(54);
+        fixture::WriteFile(path, header);
+        std::filesystem::resize_file(path, 54 + std::uintmax_t{6000} * 3 * 6000);
+    }
+    fixture::TempDir dir;
+    std::filesystem::path path = dir.path() / "large.bmp";
+};
+
+TEST_F(LargeFileTest, FitsItReadAsItIsDecoded) {
+    const auto source = pelmora::OpenFileSource(path.string());
+    ASSERT_TRUE(source.ok()) << pelmora::Describe(source.failure());
+    pelmora::ImportOptions fit;
+    fit.fit = true;
+    const auto picture = pelmora::ImportPicture(*source.value(), fit, "large.bmp");
+    ASSERT_TRUE(picture.ok()) << pelmora::Describe(picture.failure());
+    std::string expected;
+    for (int y = 0; y < 28; ++y) {
+        expected += std::string(22, '.') + std::string(28, '#') + std::string(22, '.') + "\n";
+    }
+    EXPECT_EQ(Text(picture.value()), expected);
+}
+
+TEST_F(LargeFileTest, ShrinkingWhileReadIsRefused) {
+    const auto source = pelmora::OpenFileSource(path.string());
+    ASSERT_TRUE(source.ok());
+    std::filesystem::resize_file(path, 1U << 20U);
+    pelmora::ImportOptions fit;
+    fit.fit = true;
+    const auto picture = pelmora::ImportPicture(*source.value(), fit, "large.bmp");
+    ASSERT_FALSE(picture.ok());
+    EXPECT_EQ(pelmora::Describe(picture.failure()),
+              "Cannot read \"large.bmp\": the file changed while it was being read.");
+}
+
+// ---- Refusals ------------------------------------------------------------------------------
+
 std::string Cut(const std::string& bytes, std::size_t keep) {
     return bytes.substr(0, keep);
 }
@@ -594,6 +734,61 @@ INSTANTIATE_TEST_SUITE_P(
                 "a colour mask is not one run of bits"},
         Refusal{"os2_huffman", [] { return Patched32(BlackAndWhite(Bmp(64, 1)), 30, 3); },
                 "in OS/2 Huffman coding"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Headers that promise colour masks the file ends before: each is refused before a mask is read.
+std::string MasksCutAt(std::uint32_t header, std::uint32_t compression, std::size_t keep) {
+    const std::array<std::uint32_t, 4> masks{0xF800, 0x07E0, 0x001F, 0};
+    return Cut(Patched32(BlackAndWhite(Masks(header, 16, masks)), 30, compression), keep);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BmpMasksCutShort, RefusalTest,
+    ::testing::Values(
+        Refusal{"v3_bitfields_at_its_header", [] { return MasksCutAt(40, 3, 54); },
+                "the file ends inside its colour masks"},
+        Refusal{"v3_bitfields_two_masks", [] { return MasksCutAt(40, 3, 62); },
+                "the file ends inside its colour masks"},
+        Refusal{"v3_alpha_bitfields_three_masks", [] { return MasksCutAt(40, 6, 66); },
+                "the file ends inside its colour masks"},
+        Refusal{"v2_alpha_bitfields_at_its_header", [] { return MasksCutAt(52, 6, 66); },
+                "the file ends inside its colour masks"},
+        Refusal{"v2_alpha_bitfields_half_its_alpha_mask", [] { return MasksCutAt(52, 6, 68); },
+                "the file ends inside its colour masks"},
+        Refusal{"v2_bitfields_inside_its_header", [] { return MasksCutAt(52, 3, 60); },
+                "the file ends inside its header"},
+        Refusal{"v2_alpha_bitfields_pixels_over_the_alpha_mask",
+                [] { return Patched32(MasksCutAt(52, 6, 4096), 10, 66); },
+                "its pixels start at byte 66, inside its headers"},
+        Refusal{"v5_alpha_bitfields_inside_its_header", [] { return MasksCutAt(124, 6, 100); },
+                "the file ends inside its header"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A baseline JPEG whose frame header says another process (and precision): libjpeg stops at
+// the header, so what follows need not be coded that way.
+std::string JpegFrame(unsigned char marker, unsigned char precision = 8) {
+    std::string jpeg = writers::Jpeg(Picture(false), {});
+    const std::size_t frame = jpeg.find("\xff\xc0");
+    jpeg[frame + 1] = static_cast<char>(marker);
+    jpeg[frame + 4] = static_cast<char>(precision);
+    return jpeg;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JpegKinds, RefusalTest,
+    ::testing::Values(
+        Refusal{"extended_12_bit", [] { return JpegFrame(0xC1, 12); },
+                "it is a 12-bit JPEG, a kind this tool does not read"},
+        Refusal{"lossless", [] { return JpegFrame(0xC3); },
+                "it is a lossless JPEG, a kind this tool does not read"},
+        Refusal{"lossless_16_bit", [] { return JpegFrame(0xC3, 16); }, "it is a lossless JPEG"},
+        Refusal{"lossless_arithmetic", [] { return JpegFrame(0xCB); },
+                "it is a lossless arithmetic-coded JPEG, a kind this tool"},
+        Refusal{"hierarchical", [] { return JpegFrame(0xC5); }, "it is a hierarchical JPEG"},
+        Refusal{"hierarchical_arithmetic", [] { return JpegFrame(0xCF); },
+                "it is a hierarchical arithmetic-coded JPEG"},
+        Refusal{"reserved_frame_marker_is_damage", [] { return JpegFrame(0xC8); },
+                "it is a damaged JPEG (libjpeg: "}),
     [](const auto& row) { return std::string(row.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

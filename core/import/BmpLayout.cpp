@@ -76,8 +76,9 @@ bool Contiguous(const ColourMask& m) {
 }
 
 // Compression and masks: the coding of the pixels, or why it cannot be read.
-std::optional<Failure> ReadCoding(std::string_view bytes, BmpLayout& l, std::uint32_t compression,
-                                  std::size_t& maskBytes, const std::string& name) {
+std::optional<Failure> ReadCoding(std::string_view bytes, std::uint64_t fileSize, BmpLayout& l,
+                                  std::uint32_t compression, std::size_t& maskBytes,
+                                  const std::string& name) {
     const int bpp = l.bitsPerPixel;
     if (IsOs2(l.headerSize) && (compression == kBitfields || compression == kJpeg)) {
         return Refused(name,
@@ -118,11 +119,12 @@ std::optional<Failure> ReadCoding(std::string_view bytes, BmpLayout& l, std::uin
             }
             l.coding = BmpCoding::Bitfields;
             const bool withAlpha = compression == kAlphaBitfields || l.headerSize >= 56;
-            if (l.headerSize == 40) {
-                maskBytes = withAlpha ? 16 : 12;
-                if (bytes.size() < kMasksAt + maskBytes) {
-                    return Damaged(name, "BMP", "the file ends inside its colour masks");
-                }
+            // Masks the header has no room for follow it, before the palette.
+            const std::size_t needed = withAlpha ? 16 : 12;
+            const std::size_t inHeader = l.headerSize > 40 ? l.headerSize - 40 : 0;
+            maskBytes = needed > inHeader ? needed - inHeader : 0;
+            if (fileSize < kMasksAt + needed) {
+                return Damaged(name, "BMP", "the file ends inside its colour masks");
             }
             l.red = MaskOf(U32(bytes, kMasksAt));
             l.green = MaskOf(U32(bytes, kMasksAt + 4));
@@ -150,9 +152,9 @@ std::optional<Failure> ReadCoding(std::string_view bytes, BmpLayout& l, std::uin
 
 }  // namespace
 
-Result<BmpLayout> ReadBmpLayout(std::string_view bytes, const ImportOptions& options,
-                                const std::string& name) {
-    if (bytes.size() < kFileHeader + 4) {
+Result<BmpLayout> ReadBmpLayout(std::string_view bytes, std::uint64_t fileSize,
+                                const ImportOptions& options, const std::string& name) {
+    if (fileSize < kFileHeader + 4) {
         return Damaged(name, "BMP", "the file ends inside its header");
     }
     BmpLayout l;
@@ -162,7 +164,7 @@ Result<BmpLayout> ReadBmpLayout(std::string_view bytes, const ImportOptions& opt
         return Refused(name, "with a header of " + std::to_string(l.headerSize) +
                                  " bytes, which no BMP kind this tool knows has");
     }
-    if (bytes.size() < kFileHeader + l.headerSize) {
+    if (fileSize < kFileHeader + l.headerSize) {
         return Damaged(name, "BMP", "the file ends inside its header");
     }
 
@@ -203,7 +205,7 @@ Result<BmpLayout> ReadBmpLayout(std::string_view bytes, const ImportOptions& opt
             name, "of " + std::to_string(bpp) + " bits a pixel, which this tool does not read");
     }
     std::size_t maskBytes = 0;
-    if (auto refused = ReadCoding(bytes, l, compression, maskBytes, name)) {
+    if (auto refused = ReadCoding(bytes, fileSize, l, compression, maskBytes, name)) {
         return *refused;
     }
     if (l.topDown && (l.coding == BmpCoding::Rle8 || l.coding == BmpCoding::Rle4)) {
@@ -216,7 +218,7 @@ Result<BmpLayout> ReadBmpLayout(std::string_view bytes, const ImportOptions& opt
             name, "BMP",
             "its pixels start at byte " + std::to_string(l.pixelOffset) + ", inside its headers");
     }
-    if (l.pixelOffset >= bytes.size()) {
+    if (l.pixelOffset >= fileSize) {
         return Damaged(name, "BMP",
                        "its pixels start at byte " + std::to_string(l.pixelOffset) +
                            ", past the end of the file");
@@ -244,7 +246,7 @@ Result<BmpLayout> ReadBmpLayout(std::string_view bytes, const ImportOptions& opt
         // The last row's padding may be missing; its pixels may not.
         const std::uint64_t needed =
             std::uint64_t{l.stride} * static_cast<std::uint64_t>(l.height - 1) + (bits + 7) / 8;
-        if (needed > bytes.size() - l.pixelOffset) {
+        if (needed > fileSize - l.pixelOffset) {
             return Damaged(name, "BMP", "its pixels run past the end of the file");
         }
     }

@@ -10,7 +10,7 @@
 #include "core/import/Import.h"
 
 // A BMP's headers read and checked against the file: every offset and size below lies
-// inside the bytes it was read from, so the pixel reader needs no further bounds.
+// inside the file's length, so the pixel reader needs no further bounds.
 namespace pelmora::decoding {
 
 enum class BmpCoding { Plain, Rle8, Rle4, Bitfields };
@@ -36,9 +36,14 @@ struct BmpLayout {
     std::size_t stride = 0;  // bytes of one stored row, padded to 4 (Plain and Bitfields)
 };
 
-// The headers of a BMP (the bytes start with "BM"). The dimensions are read first and
-// checked with CheckDimensions, before any other fault is looked for.
-[[nodiscard]] Result<BmpLayout> ReadBmpLayout(std::string_view bytes, const ImportOptions& options,
+// The first bytes of a file that hold every header and colour mask a BMP can have.
+inline constexpr std::size_t kBmpHeadBytes = 14 + 124 + 16;
+
+// The headers of a BMP of fileSize bytes, from its first min(fileSize, kBmpHeadBytes) bytes
+// (they start with "BM"). The dimensions are read first and checked with CheckDimensions,
+// before any other fault is looked for.
+[[nodiscard]] Result<BmpLayout> ReadBmpLayout(std::string_view head, std::uint64_t fileSize,
+                                              const ImportOptions& options,
                                               const std::string& name);
 
 }  // namespace pelmora::decoding

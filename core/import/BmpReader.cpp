@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/import/BmpLayout.h"
@@ -21,14 +23,50 @@ std::uint8_t Byte(std::string_view b, std::size_t at) {
     return static_cast<std::uint8_t>(b[at]);
 }
 
-std::vector<Rgba> Palette(std::string_view bytes, const BmpLayout& l) {
+Result<std::vector<Rgba>> Palette(const ByteSource& source, const BmpLayout& l,
+                                  const std::string& name) {
+    std::string stored(l.colours * l.paletteEntrySize, '\0');
+    if (auto failed = ReadExactly(source, stored.data(), stored.size(), l.paletteOffset, name)) {
+        return *failed;
+    }
     std::vector<Rgba> palette(l.colours);
     for (std::size_t i = 0; i < l.colours; ++i) {
-        const std::size_t at = l.paletteOffset + i * l.paletteEntrySize;
-        palette[i] = {Byte(bytes, at + 2), Byte(bytes, at + 1), Byte(bytes, at), 255};
+        const std::size_t at = i * l.paletteEntrySize;
+        palette[i] = {Byte(stored, at + 2), Byte(stored, at + 1), Byte(stored, at), 255};
     }
     return palette;
 }
+
+// The stored bytes a run-length reader walks through, a window of them at a time.
+class Window {
+public:
+    Window(const ByteSource& source, const std::string& name) : source_(source), name_(name) {}
+
+    // Bytes [at, at + count) at hand (count at most a few hundred), or why not.
+    std::optional<Failure> Need(std::uint64_t at, std::size_t count) {
+        if (at >= start_ && at + count <= start_ + held_) {
+            return std::nullopt;
+        }
+        start_ = at;
+        held_ = static_cast<std::size_t>(std::min<std::uint64_t>(kSize, source_.size() - at));
+        if (auto failed = ReadExactly(source_, buffer_.data(), held_, at, name_)) {
+            held_ = 0;
+            return failed;
+        }
+        return std::nullopt;
+    }
+    [[nodiscard]] std::uint8_t operator[](std::uint64_t at) const {
+        return static_cast<std::uint8_t>(buffer_[static_cast<std::size_t>(at - start_)]);
+    }
+
+private:
+    static constexpr std::size_t kSize = 64 << 10;
+    const ByteSource& source_;
+    const std::string& name_;
+    std::vector<char> buffer_ = std::vector<char>(kSize);
+    std::uint64_t start_ = 0;
+    std::size_t held_ = 0;
+};
 
 Failure BadIndex(const std::string& name, unsigned index, std::size_t colours) {
     return Damaged(name, "BMP",
@@ -55,29 +93,43 @@ std::uint8_t Channel(std::uint32_t value, const ColourMask& m) {
 
 class BmpPixels {
 public:
-    BmpPixels(std::string_view bytes, const BmpLayout& layout, PixelSink& sink,
-              const std::string& name)
-        : bytes_(bytes), l_(layout), name_(name), palette_(Palette(bytes, layout)), row_(sink) {}
+    BmpPixels(const ByteSource& source, const BmpLayout& layout, std::vector<Rgba> palette,
+              PixelSink& sink, const std::string& name)
+        : source_(source),
+          l_(layout),
+          name_(name),
+          palette_(std::move(palette)),
+          row_(sink),
+          window_(source, name) {}
 
     std::optional<Failure> ReadStored() {
-        const bool useAlpha = l_.alpha.mask != 0 && AnyAlpha();
+        bool useAlpha = false;
+        if (l_.alpha.mask != 0) {
+            const Result<bool> any = AnyAlpha();
+            if (!any) {
+                return any.failure();
+            }
+            useAlpha = any.value();
+        }
         for (int y = 0; y < l_.height; ++y) {
             const int stored = l_.topDown ? y : l_.height - 1 - y;
-            const std::size_t start = l_.pixelOffset + static_cast<std::size_t>(stored) * l_.stride;
+            if (auto failed = LoadRow(stored)) {
+                return failed;
+            }
             row_.Start(y, 0);
             for (int x = 0; x < l_.width; ++x) {
                 Rgba pixel{};
                 if (l_.bitsPerPixel <= 8) {
-                    const unsigned index = IndexAt(start, x);
+                    const unsigned index = IndexAt(x);
                     if (index >= palette_.size()) {
                         return BadIndex(name_, index, palette_.size());
                     }
                     pixel = palette_[index];
                 } else if (l_.bitsPerPixel == 24) {
-                    const std::size_t at = start + 3 * static_cast<std::size_t>(x);
-                    pixel = {Byte(bytes_, at + 2), Byte(bytes_, at + 1), Byte(bytes_, at), 255};
+                    const std::size_t at = 3 * static_cast<std::size_t>(x);
+                    pixel = {Byte(stored_, at + 2), Byte(stored_, at + 1), Byte(stored_, at), 255};
                 } else {
-                    const std::uint32_t v = WordAt(start, x);
+                    const std::uint32_t v = WordAt(x);
                     pixel = {Channel(v, l_.red), Channel(v, l_.green), Channel(v, l_.blue),
                              useAlpha ? Channel(v, l_.alpha) : std::uint8_t{255}};
                 }
@@ -92,17 +144,21 @@ public:
     // a jump; rows are stored bottom first.
     std::optional<Failure> ReadRunLength() {
         const bool four = l_.coding == BmpCoding::Rle4;
-        std::size_t p = l_.pixelOffset;
+        const std::uint64_t size = source_.size();
+        std::uint64_t p = l_.pixelOffset;
         StartRow(0);
         while (row_number_ < l_.height) {
-            if (p + 2 > bytes_.size()) {
+            if (p + 2 > size) {
                 if (row_number_ == l_.height - 1 && x_ == l_.width) {
                     break;  // the last row is whole; only its end mark is missing
                 }
                 return Damaged(name_, "BMP", "its pixels run past the end of the file");
             }
-            const unsigned count = Byte(bytes_, p);
-            const unsigned value = Byte(bytes_, p + 1);
+            if (auto failed = window_.Need(p, 2)) {
+                return failed;
+            }
+            const unsigned count = window_[p];
+            const unsigned value = window_[p + 1];
             p += 2;
             if (count > 0) {
                 for (unsigned i = 0; i < count && x_ < l_.width; ++i) {
@@ -123,11 +179,14 @@ public:
                     }
                     break;
                 case 2: {
-                    if (p + 2 > bytes_.size()) {
+                    if (p + 2 > size) {
                         return Damaged(name_, "BMP", "its pixels run past the end of the file");
                     }
-                    const int dx = Byte(bytes_, p);
-                    const int dy = Byte(bytes_, p + 1);
+                    if (auto failed = window_.Need(p, 2)) {
+                        return failed;
+                    }
+                    const int dx = window_[p];
+                    const int dy = window_[p + 1];
                     p += 2;
                     const int x = x_ + dx;
                     if (x > l_.width || row_number_ + dy >= l_.height) {
@@ -141,11 +200,14 @@ public:
                 }
                 default: {
                     const std::size_t stored = four ? (value + 1) / 2 : value;
-                    if (p + stored > bytes_.size()) {
+                    if (p + stored > size) {
                         return Damaged(name_, "BMP", "its pixels run past the end of the file");
                     }
+                    if (auto failed = window_.Need(p, stored)) {
+                        return failed;
+                    }
                     for (unsigned i = 0; i < value && x_ < l_.width; ++i) {
-                        const unsigned byte = Byte(bytes_, p + (four ? i / 2 : i));
+                        const unsigned byte = window_[p + (four ? i / 2 : i)];
                         const unsigned index = four ? (i % 2 == 0 ? byte >> 4U : byte & 15U) : byte;
                         if (auto bad = Pixel(index)) {
                             return bad;
@@ -161,36 +223,50 @@ public:
     }
 
 private:
-    [[nodiscard]] unsigned IndexAt(std::size_t start, int x) const {
+    // The stored row `stored` (counted from the file's first) into stored_; the last row's
+    // padding may be missing.
+    std::optional<Failure> LoadRow(int stored) {
+        const std::uint64_t start =
+            l_.pixelOffset + static_cast<std::uint64_t>(stored) * std::uint64_t{l_.stride};
+        const auto count =
+            static_cast<std::size_t>(std::min<std::uint64_t>(l_.stride, source_.size() - start));
+        stored_.resize(l_.stride, '\0');
+        return ReadExactly(source_, stored_.data(), count, start, name_);
+    }
+
+    // Pixel x of the row in stored_.
+    [[nodiscard]] unsigned IndexAt(int x) const {
         const auto ux = static_cast<std::size_t>(x);
         switch (l_.bitsPerPixel) {
             case 1:
-                return (unsigned{Byte(bytes_, start + ux / 8)} >> (7 - ux % 8)) & 1U;
+                return (unsigned{Byte(stored_, ux / 8)} >> (7 - ux % 8)) & 1U;
             case 4:
-                return (unsigned{Byte(bytes_, start + ux / 2)} >> (ux % 2 == 0 ? 4U : 0U)) & 15U;
+                return (unsigned{Byte(stored_, ux / 2)} >> (ux % 2 == 0 ? 4U : 0U)) & 15U;
             default:
-                return Byte(bytes_, start + ux);
+                return Byte(stored_, ux);
         }
     }
 
-    [[nodiscard]] std::uint32_t WordAt(std::size_t start, int x) const {
+    [[nodiscard]] std::uint32_t WordAt(int x) const {
         const auto ux = static_cast<std::size_t>(x);
         if (l_.bitsPerPixel == 16) {
-            const std::size_t at = start + 2 * ux;
-            return Byte(bytes_, at) | std::uint32_t{Byte(bytes_, at + 1)} << 8U;
+            const std::size_t at = 2 * ux;
+            return Byte(stored_, at) | std::uint32_t{Byte(stored_, at + 1)} << 8U;
         }
-        const std::size_t at = start + 4 * ux;
-        return Byte(bytes_, at) | std::uint32_t{Byte(bytes_, at + 1)} << 8U |
-               std::uint32_t{Byte(bytes_, at + 2)} << 16U |
-               std::uint32_t{Byte(bytes_, at + 3)} << 24U;
+        const std::size_t at = 4 * ux;
+        return Byte(stored_, at) | std::uint32_t{Byte(stored_, at + 1)} << 8U |
+               std::uint32_t{Byte(stored_, at + 2)} << 16U |
+               std::uint32_t{Byte(stored_, at + 3)} << 24U;
     }
 
     // A 32-bit BMP whose alpha is 0 everywhere means no alpha at all.
-    [[nodiscard]] bool AnyAlpha() const {
+    [[nodiscard]] Result<bool> AnyAlpha() {
         for (int row = 0; row < l_.height; ++row) {
-            const std::size_t start = l_.pixelOffset + static_cast<std::size_t>(row) * l_.stride;
+            if (auto failed = LoadRow(row)) {
+                return *failed;
+            }
             for (int x = 0; x < l_.width; ++x) {
-                if ((WordAt(start, x) & l_.alpha.mask) != 0) {
+                if ((WordAt(x) & l_.alpha.mask) != 0) {
                     return true;
                 }
             }
@@ -229,27 +305,37 @@ private:
         }
     }
 
-    std::string_view bytes_;
+    const ByteSource& source_;
     const BmpLayout& l_;
     const std::string& name_;
     std::vector<Rgba> palette_;
     ChunkedRow row_;
+    Window window_;
+    std::string stored_;  // one stored row
     int row_number_ = 0;  // stored rows, bottom first
     int x_ = 0;
 };
 
 }  // namespace
 
-Result<ImageRows> ReadBmp(std::string_view bytes, const ImportOptions& options,
+Result<ImageRows> ReadBmp(const ByteSource& source, const ImportOptions& options,
                           const std::string& name) {
-    const Result<BmpLayout> layout = ReadBmpLayout(bytes, options, name);
+    const Result<std::string> head = ReadHead(source, kBmpHeadBytes, name);
+    if (!head) {
+        return head.failure();
+    }
+    const Result<BmpLayout> layout = ReadBmpLayout(head.value(), source.size(), options, name);
     if (!layout) {
         return layout.failure();
     }
     const BmpLayout& l = layout.value();
+    Result<std::vector<Rgba>> palette = Palette(source, l, name);
+    if (!palette) {
+        return palette.failure();
+    }
     const std::unique_ptr<PixelSink> sink =
         MakePixelSink(options, l.width, l.height, l.width, l.height);
-    BmpPixels pixels(bytes, l, *sink, name);
+    BmpPixels pixels(source, l, std::move(palette.value()), *sink, name);
     const bool runLength = l.coding == BmpCoding::Rle8 || l.coding == BmpCoding::Rle4;
     if (auto failed = runLength ? pixels.ReadRunLength() : pixels.ReadStored()) {
         return *failed;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/import/ChunkedRow.h"
@@ -20,16 +22,21 @@ using Rgba = std::array<std::uint8_t, 4>;
 constexpr Rgba kClear{0, 0, 0, 0};
 
 struct GifSource {
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t at;
+    const ByteSource& bytes;
+    const std::string& name;
+    std::uint64_t at = 0;
+    std::optional<Failure> failure;  // the file could not be read
 };
 
 int ReadBytes(GifFileType* gif, GifByteType* out, int count) {
     auto* source = static_cast<GifSource*>(gif->UserData);
-    const std::size_t n =
-        std::min(static_cast<std::size_t>(std::max(count, 0)), source->size - source->at);
-    std::memcpy(out, source->data + source->at, n);
+    const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(
+        static_cast<std::uint64_t>(std::max(count, 0)), source->bytes.size() - source->at));
+    source->failure =
+        ReadExactly(source->bytes, reinterpret_cast<char*>(out), n, source->at, source->name);
+    if (source->failure) {
+        return 0;
+    }
     source->at += n;
     return static_cast<int>(n);
 }
@@ -157,15 +164,8 @@ int TransparentIndex(const GifByteType* block) {
     return block[4];
 }
 
-}  // namespace
-
-bool HasGifReader() {
-    return true;
-}
-
-Result<ImageRows> ReadGif(std::string_view bytes, const ImportOptions& options,
-                          const std::string& name) {
-    GifSource source{reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0};
+Result<ImageRows> ReadFrom(GifSource& source, const ImportOptions& options,
+                           const std::string& name) {
     int error = 0;
     const GifFile file(source, error);
     GifFileType* gif = file.get();
@@ -214,6 +214,22 @@ Result<ImageRows> ReadGif(std::string_view bytes, const ImportOptions& options,
         }
         return sink->Picture();
     }
+}
+
+}  // namespace
+
+bool HasGifReader() {
+    return true;
+}
+
+Result<ImageRows> ReadGif(const ByteSource& bytes, const ImportOptions& options,
+                          const std::string& name) {
+    GifSource source{bytes, name, 0, std::nullopt};
+    Result<ImageRows> picture = ReadFrom(source, options, name);
+    if (!picture && source.failure) {
+        return *source.failure;  // giflib only saw a read fail
+    }
+    return picture;
 }
 
 }  // namespace pelmora::decoding

@@ -46,25 +46,32 @@ Failure NotReadable(const DetectedFormat& format, const std::string& name) {
     return InvalidContent(name, "it is " + WithArticle(format.name) + " picture; " + Readable());
 }
 
-Result<ImageRows> Decode(std::string_view bytes, const ImportOptions& options,
+// Enough of a file's start for every signature DetectPictureFormat knows.
+constexpr std::size_t kSignatureBytes = 64;
+
+Result<ImageRows> Decode(const ByteSource& source, const ImportOptions& options,
                          const std::string& name) {
-    const DetectedFormat format = DetectPictureFormat(bytes);
+    const Result<std::string> head = decoding::ReadHead(source, kSignatureBytes, name);
+    if (!head) {
+        return head.failure();
+    }
+    const DetectedFormat format = DetectPictureFormat(head.value());
     switch (format.format) {
         case PictureFormat::Bmp:
-            return decoding::ReadBmp(bytes, options, name);
+            return decoding::ReadBmp(source, options, name);
         case PictureFormat::Png:
             if (decoding::HasPngReader()) {
-                return decoding::ReadPng(bytes, options, name);
+                return decoding::ReadPng(source, options, name);
             }
             break;
         case PictureFormat::Gif:
             if (decoding::HasGifReader()) {
-                return decoding::ReadGif(bytes, options, name);
+                return decoding::ReadGif(source, options, name);
             }
             break;
         case PictureFormat::Jpeg:
             if (decoding::HasJpegReader()) {
-                return decoding::ReadJpeg(bytes, options, name);
+                return decoding::ReadJpeg(source, options, name);
             }
             break;
         case PictureFormat::Other:
@@ -77,8 +84,13 @@ Result<ImageRows> Decode(std::string_view bytes, const ImportOptions& options,
 
 Result<ImageRows> ImportPicture(std::string_view bytes, const ImportOptions& options,
                                 const std::string& name) {
+    return ImportPicture(MemorySource(bytes), options, name);
+}
+
+Result<ImageRows> ImportPicture(const ByteSource& source, const ImportOptions& options,
+                                const std::string& name) {
     try {
-        return Decode(bytes, options, name);
+        return Decode(source, options, name);
     } catch (const std::bad_alloc&) {
         return decoding::OutOfMemory(name);
     } catch (const std::length_error&) {

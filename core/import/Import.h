@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ByteSource.h"
 #include "core/Bytes.h"
 #include "core/Result.h"
 
@@ -31,6 +32,12 @@ struct ImportOptions {
 // `fit` the picture is area-averaged onto 72×28 and dithered. `name` is the file name used
 // in failures (Failure::Step::Read, path = name).
 [[nodiscard]] Result<ImageRows> ImportPicture(std::string_view bytes, const ImportOptions& options,
+                                              const std::string& name);
+
+// The same from a source read as the rows are decoded, for a file of any size: the picture's
+// pixel limit holds, and the memory it takes does not grow with the file.
+[[nodiscard]] Result<ImageRows> ImportPicture(const ByteSource& source,
+                                              const ImportOptions& options,
                                               const std::string& name);
 
 }  // namespace pelmora

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/import/ImportChecks.h"
 
+#include <algorithm>
+
 #include "core/Layout.h"
 
 namespace pelmora::decoding {
@@ -39,6 +41,30 @@ Failure OutOfMemory(const std::string& name) {
     f.kind = Failure::Kind::OutOfMemory;
     f.path = name;
     return f;
+}
+
+std::optional<Failure> ReadExactly(const ByteSource& source, char* into, std::size_t count,
+                                   std::uint64_t from, const std::string& name) {
+    const Result<std::size_t> got = source.ReadAt(into, count, from);
+    if (got && got.value() == count) {
+        return std::nullopt;
+    }
+    Failure f;
+    if (got) {
+        f.kind = Failure::Kind::Changed;
+    } else {
+        f = got.failure();
+    }
+    f.path = name;
+    return f;
+}
+
+Result<std::string> ReadHead(const ByteSource& source, std::size_t count, const std::string& name) {
+    std::string head(static_cast<std::size_t>(std::min<std::uint64_t>(count, source.size())), '\0');
+    if (auto failed = ReadExactly(source, head.data(), head.size(), 0, name)) {
+        return *failed;
+    }
+    return head;
 }
 
 Failure NeedsTooMuchMemory(const std::string& name, const std::string& format) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ByteSource.h"
 #include "core/Failure.h"
 #include "core/import/Import.h"
 
@@ -33,6 +34,16 @@ inline constexpr std::size_t kDecoderMemory = std::size_t{48} << 20U;
                               const std::string& why);
 
 [[nodiscard]] Failure OutOfMemory(const std::string& name);
+
+// Exactly count bytes from offset `from`, which the caller has found inside the source, or
+// why not (Kind::Changed if it has since shrunk); a failure names the file as `name`.
+[[nodiscard]] std::optional<Failure> ReadExactly(const ByteSource& source, char* into,
+                                                 std::size_t count, std::uint64_t from,
+                                                 const std::string& name);
+
+// The source's first count bytes, or all of it if it is shorter.
+[[nodiscard]] Result<std::string> ReadHead(const ByteSource& source, std::size_t count,
+                                           const std::string& name);
 
 // A file whose decoding would take more than kDecoderMemory.
 [[nodiscard]] Failure NeedsTooMuchMemory(const std::string& name, const std::string& format);

@@ -6,9 +6,12 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/import/Decoders.h"
@@ -21,17 +24,76 @@ namespace {
 constexpr int kMaxScans = 100;
 
 // What libjpeg's callbacks share with the reader: plain data, as libjpeg leaves by longjmp.
+constexpr std::size_t kChunk = 16 << 10;
+
 struct JpegState {
     jpeg_error_mgr errors;
     jpeg_progress_mgr progress;
+    jpeg_source_mgr input;
     std::jmp_buf jump;
     int code;
     bool tooManyScans;
     char message[JMSG_LENGTH_MAX];
+    const ByteSource* source;
+    const std::string* name;
+    std::optional<Failure>* readFailure;  // set when the file cannot be read
+    std::uint64_t at;                     // of the next chunk
+    JOCTET chunk[kChunk];
 };
 
 JpegState& StateOf(j_common_ptr cinfo) {
     return *static_cast<JpegState*>(cinfo->client_data);
+}
+
+JpegState& StateOf(j_decompress_ptr cinfo) {
+    return *static_cast<JpegState*>(cinfo->client_data);
+}
+
+// The next chunk of the file into the state's buffer; false (the failure kept) if unreadable.
+bool ReadChunk(JpegState& state, std::size_t n) {
+    *state.readFailure =
+        ReadExactly(*state.source, reinterpret_cast<char*>(state.chunk), n, state.at, *state.name);
+    return !state.readFailure->has_value();
+}
+
+void OnInit(j_decompress_ptr /*cinfo*/) {}
+void OnTerm(j_decompress_ptr /*cinfo*/) {}
+
+// As libjpeg's own memory source: past the end, a warning and a made-up end marker.
+boolean OnFill(j_decompress_ptr cinfo) {
+    static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+    JpegState& state = StateOf(cinfo);
+    if (state.at >= state.source->size()) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        state.input.next_input_byte = kEnd;
+        state.input.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    const auto n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, state.source->size() - state.at));
+    if (!ReadChunk(state, n)) {
+        std::longjmp(state.jump, 1);
+    }
+    state.at += n;
+    state.input.next_input_byte = state.chunk;
+    state.input.bytes_in_buffer = n;
+    return TRUE;
+}
+
+// What is skipped beyond the chunk at hand is never read.
+void OnSkip(j_decompress_ptr cinfo, long count) {
+    JpegState& state = StateOf(cinfo);
+    if (count <= 0) {
+        return;
+    }
+    const auto skip = static_cast<std::uint64_t>(count);
+    if (skip <= state.input.bytes_in_buffer) {
+        state.input.next_input_byte += skip;
+        state.input.bytes_in_buffer -= static_cast<std::size_t>(skip);
+        return;
+    }
+    state.at = std::min(state.source->size(), state.at + (skip - state.input.bytes_in_buffer));
+    state.input.bytes_in_buffer = 0;
 }
 
 [[noreturn]] void OnError(j_common_ptr cinfo) {
@@ -62,16 +124,22 @@ struct JpegHeader {
 };
 
 // The three steps that may end in libjpeg's longjmp hold no object with a destructor.
-bool ReadHeader(jpeg_decompress_struct& cinfo, JpegState& state, std::string_view bytes,
-                JpegHeader& header) {
+bool ReadHeader(jpeg_decompress_struct& cinfo, JpegState& state, JpegHeader& header) {
     if (setjmp(state.jump) != 0) {
         return false;
     }
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = static_cast<long>(kDecoderMemory);
     cinfo.progress = &state.progress;
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
+    if (state.source->size() == 0) {
+        ERREXIT(&cinfo, JERR_INPUT_EMPTY);
+    }
+    state.input.init_source = OnInit;
+    state.input.fill_input_buffer = OnFill;
+    state.input.skip_input_data = OnSkip;
+    state.input.resync_to_restart = jpeg_resync_to_restart;
+    state.input.term_source = OnTerm;
+    cinfo.src = &state.input;
     jpeg_read_header(&cinfo, TRUE);
     header.width = cinfo.image_width;
     header.height = cinfo.image_height;
@@ -139,9 +207,12 @@ unsigned ScaleFor(const ImportOptions& options, JDIMENSION width, JDIMENSION hei
 
 class Decompressor {
 public:
-    Decompressor() {
+    Decompressor(const ByteSource& source, const std::string& name) {
         std::memset(&cinfo_, 0, sizeof cinfo_);
         std::memset(&state_, 0, sizeof state_);
+        state_.source = &source;
+        state_.name = &name;
+        state_.readFailure = &readFailure_;
         cinfo_.err = jpeg_std_error(&state_.errors);
         state_.errors.error_exit = OnError;
         state_.errors.emit_message = OnMessage;
@@ -156,6 +227,9 @@ public:
     JpegState& state() { return state_; }
 
     [[nodiscard]] Failure Why(const std::string& name) const {
+        if (readFailure_) {
+            return *readFailure_;
+        }
         if (state_.tooManyScans) {
             return Damaged(name, "JPEG",
                            "it has more than " + std::to_string(kMaxScans) +
@@ -167,12 +241,44 @@ public:
         if (state_.code == JERR_NO_BACKING_STORE) {
             return NeedsTooMuchMemory(name, "JPEG");
         }
+        if (const std::string kind = UnreadKind(); !kind.empty()) {
+            return InvalidContent(name, "it is " + kind + ", a kind this tool does not read");
+        }
         return Damaged(name, "JPEG", std::string("libjpeg: ") + state_.message);
     }
 
 private:
+    // A valid JPEG of a kind libjpeg does not decode, named, or "" for damage.
+    [[nodiscard]] std::string UnreadKind() const {
+        const int parameter = state_.errors.msg_parm.i[0];
+        switch (state_.code) {
+            case JERR_BAD_PRECISION:
+                return "a " + std::to_string(parameter) + "-bit JPEG";
+            case JERR_ARITH_NOTIMPL:
+                return "an arithmetic-coded JPEG";
+            case JERR_SOF_UNSUPPORTED:
+                break;
+            default:
+                return {};
+        }
+        // Start-of-frame markers: 0xC3 lossless, 0xC5-0xC7 hierarchical; 8 more for arithmetic.
+        const bool arithmetic = parameter >= 0xC9;
+        const std::string coding = arithmetic ? " arithmetic-coded" : "";
+        switch (parameter & ~8) {
+            case 0xC3:
+                return "a lossless" + coding + " JPEG";
+            case 0xC5:
+            case 0xC6:
+            case 0xC7:
+                return "a hierarchical" + coding + " JPEG";
+            default:
+                return {};
+        }
+    }
+
     jpeg_decompress_struct cinfo_;
     JpegState state_;
+    std::optional<Failure> readFailure_;
 };
 
 }  // namespace
@@ -181,11 +287,11 @@ bool HasJpegReader() {
     return true;
 }
 
-Result<ImageRows> ReadJpeg(std::string_view bytes, const ImportOptions& options,
+Result<ImageRows> ReadJpeg(const ByteSource& source, const ImportOptions& options,
                            const std::string& name) {
-    Decompressor jpeg;
+    Decompressor jpeg(source, name);
     JpegHeader header{};
-    if (!ReadHeader(jpeg.cinfo(), jpeg.state(), bytes, header)) {
+    if (!ReadHeader(jpeg.cinfo(), jpeg.state(), header)) {
         return jpeg.Why(name);
     }
     if (auto refused = CheckDimensions(header.width, header.height, options, name)) {

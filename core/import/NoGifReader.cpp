@@ -8,7 +8,7 @@ bool HasGifReader() {
     return false;
 }
 
-Result<ImageRows> ReadGif(std::string_view /*bytes*/, const ImportOptions& /*options*/,
+Result<ImageRows> ReadGif(const ByteSource& /*source*/, const ImportOptions& /*options*/,
                           const std::string& name) {
     return InvalidContent(name, "this build of pelmora-cli reads no GIF pictures");
 }

@@ -8,7 +8,7 @@ bool HasJpegReader() {
     return false;
 }
 
-Result<ImageRows> ReadJpeg(std::string_view /*bytes*/, const ImportOptions& /*options*/,
+Result<ImageRows> ReadJpeg(const ByteSource& /*source*/, const ImportOptions& /*options*/,
                            const std::string& name) {
     return InvalidContent(name, "this build of pelmora-cli reads no JPEG pictures");
 }

@@ -8,7 +8,7 @@ bool HasPngReader() {
     return false;
 }
 
-Result<ImageRows> ReadPng(std::string_view /*bytes*/, const ImportOptions& /*options*/,
+Result<ImageRows> ReadPng(const ByteSource& /*source*/, const ImportOptions& /*options*/,
                           const std::string& name) {
     return InvalidContent(name, "this build of pelmora-cli reads no PNG pictures");
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/Layout.h"
@@ -63,38 +64,49 @@ std::vector<Span> Spans(int target, int source) {
     return spans;
 }
 
+// A target column's source columns and their weights, worked out once: the first and the
+// last may be covered in part; every one between counts whole (a weight of exactly 1).
+struct Column {
+    int first;
+    int last;
+    double firstWeight;
+    double lastWeight;
+};
+
+std::vector<Column> Columns(const std::vector<Span>& spans) {
+    std::vector<Column> columns;
+    columns.reserve(spans.size());
+    const auto weight = [](const Span& s, int sx) {
+        return std::min(s.to, sx + 1.0) - std::max(s.from, double(sx));
+    };
+    for (const Span& s : spans) {
+        columns.push_back({s.first, s.end - 1, weight(s, s.first), weight(s, s.end - 1)});
+    }
+    return columns;
+}
+
 // Each target pixel the average of the source area it covers, centred on white, then
 // dithered (Floyd–Steinberg). Each cell adds its pixels row by row, left to right.
 class FitSink final : public PixelSink {
 public:
     FitSink(FitBox box, int decodedWidth, int decodedHeight)
         : box_(box),
-          columns_(Spans(box.width, decodedWidth)),
+          columns_(Columns(Spans(box.width, decodedWidth))),
           rows_(Spans(box.height, decodedHeight)) {}
 
     void Put(int y, int x, int step, const std::uint8_t* rgba, int count) override {
-        for (int ty = 0; ty < box_.height; ++ty) {
-            const Span& row = rows_[static_cast<std::size_t>(ty)];
-            if (y < row.first || y >= row.end) {
-                continue;
+        for (int done = 0; done < count; done += kBlock) {
+            const int n = std::min(kBlock, count - done);
+            for (int i = 0; i < n; ++i) {
+                luminance_[static_cast<std::size_t>(i)] =
+                    Luminance(rgba + std::ptrdiff_t{4} * (done + i));
             }
-            const double wy = std::min(row.to, y + 1.0) - std::max(row.from, double(y));
-            const std::size_t cells = static_cast<std::size_t>(ty) * std::size_t(box_.width);
-            std::size_t tx = 0;
-            int sx = x;
-            const std::uint8_t* pixel = rgba;
-            for (int i = 0; i < count; ++i, sx += step, pixel += 4) {
-                while (tx < columns_.size() && columns_[tx].end <= sx) {
-                    ++tx;
-                }
-                const double luminance = Luminance(pixel);
-                for (std::size_t t = tx; t < columns_.size() && columns_[t].first <= sx; ++t) {
-                    const Span& column = columns_[t];
-                    const double wx =
-                        std::min(column.to, sx + 1.0) - std::max(column.from, double(sx));
-                    const double weight = wx * wy;
-                    sum_[cells + t] += weight * luminance;
-                    area_[cells + t] += weight;
+            for (int ty = 0; ty < box_.height; ++ty) {
+                const Span& row = rows_[static_cast<std::size_t>(ty)];
+                if (y >= row.first && y < row.end) {
+                    const double wy = std::min(row.to, y + 1.0) - std::max(row.from, double(y));
+                    AddRun(static_cast<std::size_t>(ty) * std::size_t(box_.width), wy,
+                           x + done * step, step, n);
                 }
             }
         }
@@ -134,9 +146,37 @@ public:
     }
 
 private:
+    static constexpr int kBlock = 1024;
+
+    // n luminances of one row, of source columns x, x + step, ..., into the row of cells.
+    void AddRun(std::size_t cells, double wy, int x, int step, int n) {
+        const int lastX = x + (n - 1) * step;
+        std::size_t t = 0;
+        while (t < columns_.size() && columns_[t].last < x) {
+            ++t;
+        }
+        for (; t < columns_.size() && columns_[t].first <= lastX; ++t) {
+            const Column& c = columns_[t];
+            const int begin = c.first <= x ? 0 : (c.first - x + step - 1) / step;
+            const int end = std::min(n, (c.last - x) / step + 1);
+            double sum = sum_[cells + t];
+            double area = area_[cells + t];
+            for (int i = begin; i < end; ++i) {
+                const int sx = x + i * step;
+                const double wx = sx == c.first ? c.firstWeight : sx == c.last ? c.lastWeight : 1.0;
+                const double weight = wx * wy;
+                sum += weight * luminance_[static_cast<std::size_t>(i)];
+                area += weight;
+            }
+            sum_[cells + t] = sum;
+            area_[cells + t] = area;
+        }
+    }
+
     FitBox box_;
-    std::vector<Span> columns_;
+    std::vector<Column> columns_;
     std::vector<Span> rows_;
+    std::array<double, kBlock> luminance_{};
     std::array<double, kCells> sum_{};
     std::array<double, kCells> area_{};
 };
@@ -144,8 +184,20 @@ private:
 }  // namespace
 
 double Luminance(const std::uint8_t* rgba) {
-    const double alpha = rgba[3] / 255.0;
-    const double y = (0.299 * rgba[0] + 0.587 * rgba[1] + 0.114 * rgba[2]) / 255.0;
+    // Each channel's share and each alpha's fraction, the same doubles as worked out per pixel.
+    static constexpr auto kTable = [](double factor, double divisor) {
+        std::array<double, 256> table{};
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            table[i] = factor * double(i) / divisor;
+        }
+        return table;
+    };
+    static constexpr std::array<double, 256> kRed = kTable(0.299, 1.0);
+    static constexpr std::array<double, 256> kGreen = kTable(0.587, 1.0);
+    static constexpr std::array<double, 256> kBlue = kTable(0.114, 1.0);
+    static constexpr std::array<double, 256> kAlpha = kTable(1.0, 255.0);
+    const double alpha = kAlpha[rgba[3]];
+    const double y = (kRed[rgba[0]] + kGreen[rgba[1]] + kBlue[rgba[2]]) / 255.0;
     return y * alpha + (1.0 - alpha);
 }
 

@@ -7,6 +7,8 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/import/Decoders.h"
@@ -21,9 +23,11 @@ constexpr int kChunkCount = 128;                             // ancillary chunks
 
 // What libpng's callbacks share with the reader: plain data, as libpng leaves by longjmp.
 struct PngState {
-    const unsigned char* data;
-    std::size_t size;
-    std::size_t at;
+    const ByteSource* source;
+    std::optional<Failure>* readFailure;  // set when the source cannot be read
+    const std::string* name;
+    std::uint64_t size;
+    std::uint64_t at;
     std::size_t allocated;
     bool overBudget;
     bool outOfMemory;
@@ -146,6 +150,13 @@ void OnRow(png_structp png, png_bytep row, png_uint_32 number, int pass) {
 
 constexpr std::size_t kFeed = 16 << 10;
 
+// The next n bytes of the file into buffer; false (with the failure kept) if they cannot be read.
+bool ReadNext(PngState& state, png_bytep buffer, std::size_t n) {
+    *state.readFailure =
+        ReadExactly(*state.source, reinterpret_cast<char*>(buffer), n, state.at, *state.name);
+    return !state.readFailure->has_value();
+}
+
 // The file is handed over a little at a time until the last row is in, so whatever follows
 // it (however much it would inflate to) is never read. Holds no object with a destructor,
 // as libpng leaves by longjmp.
@@ -161,8 +172,11 @@ bool Feed(png_structp png, png_infop info, PngState& state, png_bytep buffer) {
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_progressive_read_fn(png, &state, OnHeader, OnRow, nullptr);
     while (state.at < state.size && (!state.headerSeen || state.rowsToCome > 0)) {
-        const std::size_t n = std::min(kFeed, state.size - state.at);
-        std::memcpy(buffer, state.data + state.at, n);
+        const auto n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kFeed, state.size - state.at));
+        if (!ReadNext(state, buffer, n)) {
+            return true;
+        }
         state.at += n;
         png_process_data(png, info, buffer, n);
     }
@@ -203,8 +217,13 @@ bool HasPngReader() {
     return true;
 }
 
-Result<ImageRows> ReadPng(std::string_view bytes, const ImportOptions& options,
+Result<ImageRows> ReadPng(const ByteSource& source, const ImportOptions& options,
                           const std::string& name) {
+    const Result<std::string> head = ReadHead(source, 24, name);
+    if (!head) {
+        return head.failure();
+    }
+    const std::string_view bytes = head.value();
     // The size is read and refused in the project's words before libpng sees the file.
     if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") {
         return Damaged(name, "PNG", "it does not begin with its header chunk");
@@ -219,8 +238,11 @@ Result<ImageRows> ReadPng(std::string_view bytes, const ImportOptions& options,
     const int height = static_cast<int>(state.height);
     const std::unique_ptr<PixelSink> sink = MakePixelSink(options, width, height, width, height);
     std::vector<png_byte> buffer(kFeed);
-    state.data = reinterpret_cast<const unsigned char*>(bytes.data());
-    state.size = bytes.size();
+    std::optional<Failure> readFailure;
+    state.source = &source;
+    state.readFailure = &readFailure;
+    state.name = &name;
+    state.size = source.size();
     state.sink = sink.get();
     PngReadStruct reader(state);
     if (reader.info() == nullptr) {
@@ -228,6 +250,9 @@ Result<ImageRows> ReadPng(std::string_view bytes, const ImportOptions& options,
     }
     if (!Feed(reader.png(), reader.info(), state, buffer.data())) {
         return Why(state, name);
+    }
+    if (readFailure) {
+        return *readFailure;
     }
     if (!state.headerSeen || state.rowsToCome > 0) {
         return Damaged(name, "PNG", "the file ends before its last row");

@@ -253,6 +253,8 @@ READERS = {
     "convert --auto": lambda f: ["convert", "--auto", "-o", "x.smi", f],
     "preview": lambda f: ["preview", f],
     "preview --auto": lambda f: ["preview", "--auto", f],
+    "preview --auto --fit": lambda f: ["preview", "--auto", "--fit", f],
+    "convert --auto --fit": lambda f: ["convert", "--auto", "--fit", "-o", "x.smi", f],
     "show": lambda f: ["show", f],
 }
 odd = tempfile.mkdtemp(dir=tmp)

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ByteSource.h"
 #include "core/Bytes.h"
 #include "core/Result.h"
 #include "core/import/Import.h"
@@ -13,14 +14,19 @@
 // One fuzz step for a decoder: the first byte picks --fit, the rest is the file. Each input
 // is decoded twice; both must give the same picture or the same refusal, so nothing is left
 // over from one decode to the next and no uninitialised byte reaches the picture.
-template <class Decoder>
-int FuzzDecoder(const std::uint8_t* data, std::size_t size, Decoder decode) {
+// The reader on a source, as the import calls it (bytes in memory go through the same one).
+using Decoder = pelmora::Result<pelmora::ImageRows> (*)(const pelmora::ByteSource&,
+                                                        const pelmora::ImportOptions&,
+                                                        const std::string&);
+
+inline int FuzzDecoder(const std::uint8_t* data, std::size_t size, Decoder decode) {
     if (size < 1) {
         return 0;
     }
     pelmora::ImportOptions options;
     options.fit = (data[0] & 1U) != 0;
-    const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const pelmora::MemorySource bytes(
+        std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     const pelmora::Result<pelmora::ImageRows> first = decode(bytes, options, "fuzz");
     const pelmora::Result<pelmora::ImageRows> second = decode(bytes, options, "fuzz");
     if (first.ok() != second.ok()) {

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Hostile and damaged pictures, made on the spot: headers that lie about their size,
 decompression bombs, endless scans, cut-short and corrupt files, and formats the tool
-does not read. Every file is small (the largest a few MB) and made in well under a second.
+does not read. Every file is small (the largest a few MB, but for one sparse file) and made
+in well under a second.
 
 CASES is a list of (file name, expected exit status, bytes); an expected status of None
 means either 0 or 1 is right, as long as the work is bounded."""
@@ -92,6 +93,13 @@ def jpeg(width, height, progressive=False, ac_scans=63, eoi=True, data=True):
     return out + (b"\xff\xd9" if eoi else b"")
 
 
+def jpeg_frame(marker, precision=8):
+    """A 72x28 JPEG whose frame header names another process and precision."""
+    data = jpeg(WIDTH, HEIGHT)
+    at = data.index(b"\xff\xc0")
+    return data[:at + 1] + bytes([marker]) + data[at + 2:at + 4] + bytes([precision]) + data[at + 5:]
+
+
 # ---- BMP ---------------------------------------------------------------------------------
 
 def bmp(width, height, bpp, pixels, palette=b"", header_size=40, compression=0,
@@ -169,6 +177,16 @@ def bmp_1bit(**options):
                BW, **options)
 
 
+def bmp_masks_cut(header_size, compression, keep):
+    """A 72x28 16-bit BMP whose header promises colour masks, cut short after keep bytes."""
+    info = struct.pack("<IiiHHIIiiII", header_size, WIDTH, HEIGHT, 1, 16, compression,
+                       0, 2835, 2835, 0, 0)
+    info += struct.pack("<IIII", 0xF800, 0x07E0, 0x001F, 0xF000)[:max(0, header_size - 40)]
+    info += bytes(header_size - len(info))
+    head = b"BM" + struct.pack("<IHHI", 14 + header_size + 16, 0, 0, 14 + header_size + 16)
+    return (head + info + struct.pack("<IIII", 0xF800, 0x07E0, 0x001F, 0xF000))[:keep]
+
+
 def bmp_huge_rle_eob():
     return bmp(6000, 6000, 8, b"\0\1", GREY_PALETTE, compression=1)
 
@@ -231,6 +249,7 @@ CASES = [
     ("jpeg-progressive-6000x6000.jpg", 1, jpeg(6000, 6000, progressive=True, ac_scans=0)),
     ("bmp-rle8-6000x6000-empty.bmp", 0, bmp_huge_rle_eob()),
     ("gif-6000x6000-one-pixel.gif", 0, gif(6000, 6000, frame=(10, 10, 1, 1))),
+    ("bmp-6000x6000-108MB.bmp", 0, bmp(6000, 6000, 24, b"")),  # made sparse: see SPARSE
     # Cut short or corrupt: refused, never shown half-decoded.
     ("bmp-cut.bmp", 1, bmp24()[:1000]),
     ("bmp-pixel-offset-0.bmp", 1, bmp_1bit(offset=0)),
@@ -238,6 +257,9 @@ CASES = [
     ("bmp-colours-4294967295.bmp", 1, bmp_1bit(colours=0xFFFFFFFF)),
     ("bmp-zero-height.bmp", 1, bmp(WIDTH, 0, 1, b"", BW)),
     ("bmp-rle8-cut.bmp", 1, bmp_rle8(cut=True)),
+    ("bmp-bitfields-masks-cut.bmp", 1, bmp_masks_cut(40, 3, 62)),
+    ("bmp-alpha-bitfields-masks-cut.bmp", 1, bmp_masks_cut(40, 6, 66)),
+    ("bmp-v2-alpha-bitfields-no-alpha-mask.bmp", 1, bmp_masks_cut(52, 6, 66)),
     ("gif-cut.gif", 1, gif(WIDTH, HEIGHT)[:200]),
     ("gif-no-image.gif", 1, gif(WIDTH, HEIGHT, image=False)),
     ("gif-frame-outside.gif", 1, gif(WIDTH, HEIGHT, frame=(60, 0, 20, 28))),
@@ -254,6 +276,10 @@ CASES = [
     ("png.png", 0, png_picture()),
     ("gif.gif", 0, gif(WIDTH, HEIGHT)),
     ("jpeg.jpg", 0, jpeg(WIDTH, HEIGHT)),
+    # Kinds of JPEG refused by name.
+    ("jpeg-12-bit.jpg", 1, jpeg_frame(0xC1, 12)),
+    ("jpeg-lossless.jpg", 1, jpeg_frame(0xC3)),
+    ("jpeg-hierarchical.jpg", 1, jpeg_frame(0xC5)),
     # Formats refused by name.
     ("tga.tga", 1, tga()),
     ("psd.psd", 1, b"8BPS\0\1" + bytes(100)),
@@ -270,12 +296,19 @@ DRAWN_DARK_LEFT = ["bmp-rle8.bmp", "bmp-rle4.bmp", "bmp-16-bitfields.bmp", "bmp-
                    "bmp-24.bmp", "png.png", "gif.gif"]
 
 
+# Files larger than the tool reads whole, as sparse files of the length given: their
+# pixels are zeros that take no room on the disk.
+SPARSE = {"bmp-6000x6000-108MB.bmp": 54 + 6000 * 3 * 6000}
+
+
 def write_all(folder):
     import os
     os.makedirs(folder, exist_ok=True)
     for name, _, data in CASES:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
+            if name in SPARSE:
+                f.truncate(SPARSE[name])
 
 
 if __name__ == "__main__":

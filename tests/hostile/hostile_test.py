@@ -10,6 +10,7 @@ usage: hostile_test.py PELMORA_CLI [--sanitized]
 memory limit is left off and the time bound is 120 s, as the test is about faults, not speed)
 """
 import os
+import shutil
 import subprocess
 import sys
 
@@ -75,4 +76,5 @@ def batch():
 
 checks.check("one batch over every picture converts each good one", batch)
 
+shutil.rmtree(folder)  # a few MB of pictures, made again next run
 checks.finish()
