@@ -105,28 +105,54 @@ TEST_F(InputFaultTest, SparseEightGibFileLoadsItsTail) {
     EXPECT_EQ(Module1::ImageData[0], '\x42');
 }
 
-// Ctrl+C or a kill between writing the temporary file and renaming it: the process ends as
-// the signal asks, and takes its temporary file with it.
-using InterruptTest = OutputFaultTest;
+// A signal that ends the program, between writing the new file and moving it into place:
+// the process ends by that signal and takes its temporary file with it, and a file it was to
+// replace stays as it was.
+struct Interrupt {
+    const char* name;
+    int signal;
+    bool replacing;  // an older file of that name is there, so a named temporary file is used
+};
+
+void PrintTo(const Interrupt& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class InterruptTest : public OutputFaultTest, public ::testing::WithParamInterface<Interrupt> {};
 int signalBeforeMove = 0;
 
-TEST_F(InterruptTest, SignalBeforeTheRenameRemovesTheTemporaryFile) {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        signalBeforeMove = signal;
-        EXPECT_EXIT(
-            {
-                pelmora::fileio::SetBeforeMoveHook(
-                    [](const fs::path&) { std::raise(signalBeforeMove); });
-                Module1::ConvertToSmo();
-            },
-            testing::KilledBySignal(signal), "");
-        std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(dir.path())) {
-            left.push_back(entry.path().filename().string());
-        }
-        EXPECT_EQ(left, std::vector<std::string>{"p.bmp"}) << "signal " << signal;
+void ConvertRaisingBeforeTheMove() {
+    const rlimit noCore{0, 0};  // SIGQUIT's default would leave a core file
+    setrlimit(RLIMIT_CORE, &noCore);
+    pelmora::fileio::SetBeforeMoveHook([](const fs::path&) { std::raise(signalBeforeMove); });
+    Module1::ConvertToSmo();
+}
+
+TEST_P(InterruptTest, LeavesNoTemporaryFile) {
+    const Interrupt& row = GetParam();
+    if (row.replacing) {
+        fixture::WriteFile(dir.path() / kOutput, "older");
+    }
+    signalBeforeMove = row.signal;
+    EXPECT_EXIT(ConvertRaisingBeforeTheMove(), testing::KilledBySignal(row.signal), "");
+    const std::vector<std::string> kept = row.replacing ? std::vector<std::string>{kOutput, "p.bmp"}
+                                                        : std::vector<std::string>{"p.bmp"};
+    EXPECT_EQ(dir.Names(), kept);
+    if (row.replacing) {
+        EXPECT_EQ(fixture::ReadFile(dir.path() / kOutput), "older");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, InterruptTest,
+    ::testing::Values(
+        Interrupt{"int_new", SIGINT, false}, Interrupt{"int_replacing", SIGINT, true},
+        Interrupt{"term_new", SIGTERM, false}, Interrupt{"term_replacing", SIGTERM, true},
+        Interrupt{"hup_new", SIGHUP, false}, Interrupt{"hup_replacing", SIGHUP, true},
+        Interrupt{"quit_new", SIGQUIT, false}, Interrupt{"quit_replacing", SIGQUIT, true},
+        Interrupt{"alrm_new", SIGALRM, false}, Interrupt{"alrm_replacing", SIGALRM, true},
+        Interrupt{"usr1_replacing", SIGUSR1, true}, Interrupt{"xcpu_replacing", SIGXCPU, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InputFaultTest, FileThatShrinksBetweenOpeningAndReading) {
     ASSERT_TRUE(Module1::LoadBitmap(Bmp("good.bmp", std::string(336, '\x01')).string()));
