@@ -71,16 +71,24 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 // Gives the unnamed file fd the name path; ENOENT where neither /proc nor the system lets a
 // descriptor be linked.
 int LinkUnnamed(int fd, const std::filesystem::path& path) {
+    // The descriptor itself where the system allows it (to a privileged program, or to any
+    // on newer kernels): no walk through /proc.
+    static bool byDescriptor = true;
+    if (byDescriptor) {
+        if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        if (errno != ENOENT && errno != EPERM) {
+            return errno;
+        }
+        byDescriptor = false;
+    }
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return 0;
     }
-    if (errno != ENOENT) {
-        return errno;
-    }
-    // No /proc: the descriptor itself, which the system allows to privileged programs.
-    return ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0 ? 0 : ENOENT;
+    return errno;
 }
 
 }  // namespace
