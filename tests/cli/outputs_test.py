@@ -16,7 +16,6 @@ import stat
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -57,24 +56,6 @@ def expected_bytes():
 EXPECTED = expected_bytes()
 
 
-class Reader:
-    """Reads a FIFO to its end on a thread of its own, as another program would."""
-
-    def __init__(self, path):
-        self.got = b""
-        self.thread = threading.Thread(target=self._read, args=(path,))
-        self.thread.start()
-
-    def _read(self, path):
-        with open(path, "rb") as f:
-            self.got = f.read()
-
-    def finish(self):
-        self.thread.join(timeout=20)
-        assert not self.thread.is_alive(), "the reader never saw the end of the stream"
-        return self.got
-
-
 # Each row: what is made at the output's name "out" (given the folder, it returns what to
 # check afterwards), the exit status, and the words of stderr (empty: nothing). Devices are
 # reached through links in the test's folder, so that a build with the fault replaces only
@@ -86,11 +67,13 @@ def fifo(folder):
 
 def fifo_with_reader(folder):
     os.mkfifo(os.path.join(folder, "out"))
-    reader = Reader(os.path.join(folder, "out"))
-    time.sleep(0.1)  # the reader's open is under way; the writer's open completes it
+    # Opened before the tool starts, so that a reader is there; 544 bytes fit in the pipe.
+    reader = os.open(os.path.join(folder, "out"), os.O_RDONLY | os.O_NONBLOCK)
 
     def check(mode):
-        assert reader.finish() == EXPECTED, "the reader got other bytes"
+        got = os.read(reader, 4096)
+        os.close(reader)
+        assert got == EXPECTED, f"the reader got {len(got)} other bytes"
         return stat.S_ISFIFO(mode)
     return check
 
@@ -100,6 +83,12 @@ def link_to(device):
         os.symlink(device, os.path.join(folder, "out"))
         return lambda mode: stat.S_ISLNK(mode) and os.readlink(os.path.join(folder, "out")) == device
     return make
+
+
+def null_device(folder):
+    # A device node of the test's own, the same device as /dev/null; only root may make one.
+    os.mknod(os.path.join(folder, "out"), stat.S_IFCHR | 0o666, os.makedev(1, 3))
+    return stat.S_ISCHR
 
 
 def terminal(folder):
@@ -128,6 +117,7 @@ STREAMS = [
     ("a FIFO no program reads is refused at once", fifo, [], 1,
      ['Cannot write "out": it is a FIFO that no program is reading from.']),
     ("/dev/null takes the bytes", link_to("/dev/null"), [], 0, []),
+    ("a device node itself takes the bytes", null_device, [], 0, []),
     ("/dev/full fails with the system's reason", link_to("/dev/full"), [], 1,
      ['Cannot write "out": No space left on device.']),
     ("--no-clobber keeps a device as any file", link_to("/dev/null"), ["-n"], 1,
@@ -136,6 +126,8 @@ STREAMS = [
     ("a socket is refused", unix_socket, [], 1, ['Cannot write "out": it is a socket.']),
 ]
 for name, make, flags, status, words in STREAMS:
+    if make is null_device and os.geteuid() != 0:
+        continue  # only root makes device nodes; the links above reach real devices
     @checks.case(f"output into what stands there: {name}")
     def _(make=make, flags=flags, status=status, words=words):
         folder = new_folder()
