@@ -68,8 +68,8 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-// Gives the unnamed file fd the name path; ENOENT where neither /proc nor the system lets a
-// descriptor be linked.
+// Gives the unnamed file fd the name path, or the errno why not: ENOENT where neither the
+// system nor /proc lets a descriptor be linked.
 int LinkUnnamed(int fd, const std::filesystem::path& path) {
     // The descriptor itself where the system allows it (to a privileged program, or to any
     // on newer kernels): no walk through /proc.
@@ -258,8 +258,9 @@ Result<void> WriteIntoStream(const std::filesystem::path& path, std::string_view
     // that a terminal never becomes the program's own.
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        Failure f = SystemFailure(Failure::Step::Write, Utf8FromPath(path), errno);
-        if (errno == ENXIO) {
+        const int error = errno;
+        Failure f = SystemFailure(Failure::Step::Write, Utf8FromPath(path), error);
+        if (error == ENXIO) {
             f.detail = "it is a FIFO that no program is reading from";
         }
         return f;
