@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,23 @@ int WriteAll(int fd, std::string_view bytes) {
         done += static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+// WriteAll into a pipe whose reader may leave early: that is a failure to report (EPIPE),
+// not the end of the program, so SIGPIPE is held back for the write and dropped if it raised it.
+int WriteWithoutSigpipe(int fd, std::string_view bytes) {
+    sigset_t pipe{};
+    sigset_t old{};
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    const int error = WriteAll(fd, bytes);
+    if (error == EPIPE && sigismember(&old, SIGPIPE) == 0) {
+        const timespec now{};
+        ::sigtimedwait(&pipe, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return error;
 }
 
 // The folder a name is in, for an unnamed file to be made there.
@@ -280,7 +298,7 @@ Result<void> WriteIntoStream(const std::filesystem::path& path, std::string_view
         error = errno;
     }
     if (error == 0 && refused == nullptr) {
-        error = WriteAll(fd, bytes);
+        error = WriteWithoutSigpipe(fd, bytes);
     }
     if (::close(fd) != 0 && error == 0 && refused == nullptr) {
         error = errno;

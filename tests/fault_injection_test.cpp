@@ -2,6 +2,8 @@
 // Faults around the two files the core touches: each is reported with the file's name and
 // the reason, leaves no temporary or partial file, shows no "Converted to" report, and keeps
 // the picture in memory.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,10 +11,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "CoreTest.h"
 #include "core/FileIo.h"
+#include "core/Result.h"
 
 namespace {
 
@@ -166,6 +170,29 @@ TEST_F(InputFaultTest, FileThatShrinksBetweenOpeningAndReading) {
     EXPECT_NE(platform.messages[0].find("the file changed while it was being read"),
               std::string::npos);
     EXPECT_EQ(Module1::ImageData, before);
+}
+
+// A FIFO's reader that leaves before the bytes are all in: the write fails with the reason,
+// and the program goes on, where SIGPIPE would have ended it.
+TEST(StreamOutputTest, ReaderThatLeavesEarlyIsAFailureNotTheEnd) {
+    const fixture::TempDir dir;
+    const fs::path fifo = dir.path() / "out";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::thread leaving([reader] {
+        pollfd readable{reader, POLLIN, 0};
+        poll(&readable, 1, 10000);
+        char some[10];
+        (void)!read(reader, some, sizeof some);
+        close(reader);
+    });
+    const std::string bytes(std::size_t{1} << 20U, 'x');  // more than a pipe holds
+    const pelmora::Result<void> written = pelmora::fileio::WriteIntoStream(fifo, bytes);
+    leaving.join();
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().error, EPIPE);
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace
