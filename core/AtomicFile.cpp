@@ -93,7 +93,19 @@ Result<void> WriteFileAtomically(const std::string& pathUtf8, std::string_view b
     // A second look when the name was taken between the look and the write.
     for (int look = 0; look < 2; ++look) {
         std::error_code ec;
-        const fs::file_status found = fs::status(target, ec);
+        fs::file_status found = fs::symlink_status(target, ec);
+        fs::path replaced = target;
+        if (found.type() == fs::file_type::symlink) {
+            found = fs::status(target, ec);
+            if (found.type() == fs::file_type::regular) {
+                // The file a link names is replaced and the link stays: a link the user made,
+                // or /dev/stdout, which a rename would take from the whole system.
+                replaced = fs::canonical(target, ec);
+                if (ec) {
+                    return SystemFailure(Failure::Step::Write, pathUtf8, ec.value());
+                }
+            }
+        }
         switch (found.type()) {
             case fs::file_type::not_found: {
                 const Result<bool> made = fileio::CreateWhole(target, bytes);
@@ -115,7 +127,7 @@ Result<void> WriteFileAtomically(const std::string& pathUtf8, std::string_view b
                 if (!options.replace) {
                     return Refused(Failure::Kind::Exists, pathUtf8);
                 }
-                return WriteBesideAndMove(target, pathUtf8, bytes, found.permissions(), true);
+                return WriteBesideAndMove(replaced, pathUtf8, bytes, found.permissions(), true);
             case fs::file_type::directory:
                 return Refused(Failure::Kind::InTheWay, pathUtf8);
             case fs::file_type::fifo:

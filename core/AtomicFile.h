@@ -15,12 +15,12 @@ struct WriteOptions {
 };
 
 // Writes bytes under pathUtf8 so that no reader ever sees half a file and nothing that
-// stands there is lost, by what stands there (a link is followed to see it):
+// stands there is lost, by what stands there (a link is followed to see it, and stays):
 // - nothing: the bytes go into an unnamed file that gets the name once it is whole, or, where
 //   the system has none, into a temporary file beside it that is moved there;
 // - a regular file: the bytes go into a temporary file beside it, with its permissions (a
 //   private 0600 file stays private), which is renamed over it: it is the old file or the
-//   whole new one;
+//   whole new one (through a link, the file the link names);
 // - a FIFO or a character device (/dev/null, a printer): the bytes are written into it as a
 //   stream and it stays; a FIFO that no program reads from fails at once, and a terminal is
 //   refused;

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """pelmora-cli's outputs: what stands at an output's name (a FIFO, a device, a link to one, a
 terminal, a socket) is written into as a stream or refused, and never replaced by a regular
-file; conversions started together never share a date-and-time name; an output that is the
+file, and a link to a file stays a link; conversions started together never share a date-and-time name; an output that is the
 file on standard input is refused.
 
 usage: outputs_test.py PELMORA_CLI
@@ -85,6 +85,19 @@ def link_to(device):
     return make
 
 
+def link_to_file(folder):
+    open(os.path.join(folder, "real.smi"), "wb").write(b"older")
+    os.chmod(os.path.join(folder, "real.smi"), 0o600)
+    os.symlink("real.smi", os.path.join(folder, "out"))
+
+    def check(mode):
+        real = os.path.join(folder, "real.smi")
+        assert open(real, "rb").read() == EXPECTED, "the file the link names was not written"
+        assert os.stat(real).st_mode & 0o777 == 0o600, oct(os.stat(real).st_mode)
+        return stat.S_ISLNK(mode)
+    return check
+
+
 def null_device(folder):
     # A device node of the test's own, the same device as /dev/null; only root may make one.
     os.mknod(os.path.join(folder, "out"), stat.S_IFCHR | 0o666, os.makedev(1, 3))
@@ -122,6 +135,7 @@ STREAMS = [
      ['Cannot write "out": No space left on device.']),
     ("--no-clobber keeps a device as any file", link_to("/dev/null"), ["-n"], 1,
      ["a file of that name exists, and is kept"]),
+    ("a link to a file replaces the file and stays", link_to_file, [], 0, []),
     ("a terminal is refused", terminal, [], 1, ["it is a terminal"]),
     ("a socket is refused", unix_socket, [], 1, ['Cannot write "out": it is a socket.']),
 ]
