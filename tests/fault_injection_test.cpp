@@ -66,6 +66,16 @@ TEST_F(OutputFaultTest, FolderTheUserCannotWriteTo) {
     EXPECT_TRUE(fs::is_empty(locked));
 }
 
+// A FIFO that stands at the dated name with no program reading it: reported at once, and
+// it stays a FIFO instead of being replaced by a file.
+TEST_F(OutputFaultTest, FifoAtTheNameIsReportedAndKept) {
+    const fs::path fifo = dir.path() / kOutput;
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Module1::ConvertToSmo();
+    ExpectReported("it is a FIFO that no program is reading from");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
 // A write that fails part-way: the file-size limit stops it after 100 bytes. The limit is
 // set in a child process, so the rest of the suite keeps writing freely.
 TEST_F(OutputFaultTest, WriteThatFailsPartWay) {
