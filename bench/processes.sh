@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times whole processes side by side and prints the ratios against cp, the floor for a
 # process that reads one small file and writes one:
-#   1. pelmora-cli convert of one BMP      vs  cp of that BMP       (hyperfine, many runs)
-#   2. pelmora-cli convert -O of 10,000    vs  cp of the 10,000 into a folder (best of 5)
+#   1. pelmora-cli convert of one BMP      vs  cp of that BMP       (hyperfine, 5 rounds of 200)
+#   2. pelmora-cli convert -O of 10,000    vs  cp of the 10,000 into a folder (5 rounds, best)
+#   3. the same again over the files the last round left, which each replaces
 # usage: bench/processes.sh [build/bin/pelmora-cli] [file count]
 set -euo pipefail
 cli=$(realpath "${1:-build/bin/pelmora-cli}")
@@ -18,40 +19,56 @@ head -c 336 /dev/urandom >> one.bmp
 mkdir in
 for i in $(seq -w 1 "$count"); do cp one.bmp "in/p$i.bmp"; done
 
+# The machine's load drifts (other builds share it), so both sides are measured in
+# alternating rounds, and the ratio is taken within each round.
+rounds=5
 echo "== one file =="
 if command -v hyperfine >/dev/null; then
-    hyperfine -N --warmup 50 --runs 500 --style none --export-json one.json \
-        "$cli convert -o out.smi one.bmp" "cp one.bmp copy.bmp" >/dev/null
-    /usr/bin/python3 - one.json <<'PY'
-import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-convert, cp = r[0]["mean"], r[1]["mean"]
-print(f"pelmora-cli convert  {convert * 1e3:8.3f} ms")
-print(f"cp                   {cp * 1e3:8.3f} ms")
-print(f"ratio                {convert / cp:8.2f}x")
+    for r in $(seq 1 "$rounds"); do
+        hyperfine -N --warmup 20 --runs 200 --style none --export-json "one-$r.json" \
+            "$cli convert -o out.smi one.bmp" "cp one.bmp copy.bmp" >/dev/null 2>&1
+    done
+    /usr/bin/python3 - one-*.json <<'PY'
+import json, statistics, sys
+rounds = [json.load(open(f))["results"] for f in sys.argv[1:]]
+convert = [r[0]["mean"] for r in rounds]
+cp = [r[1]["mean"] for r in rounds]
+ratios = sorted(a / b for a, b in zip(convert, cp))
+print(f"pelmora-cli convert  {statistics.median(convert) * 1e3:8.3f} ms  (median of {len(rounds)} rounds of 200)")
+print(f"cp                   {statistics.median(cp) * 1e3:8.3f} ms")
+print(f"ratio                {statistics.median(ratios):8.2f}x  (rounds {ratios[0]:.2f}x to {ratios[-1]:.2f}x)")
 PY
 else
     echo "hyperfine is not installed; skipped"
 fi
 
-best() {  # best wall time in seconds of 5 runs of a command, after a clean folder each
-    local t best=999999999999999
-    for _ in 1 2 3 4 5; do
-        rm -rf out && mkdir out
-        local start end
-        start=$(date +%s%N)
-        "$@" >/dev/null
-        end=$(date +%s%N)
-        t=$(( end - start ))
-        (( t < best )) && best=$t
-    done
-    echo "$best"
+once() {  # wall time in ns of a command, into a clean folder (or, with KEEP=1, over the last)
+    [ "${KEEP:-0}" = 1 ] || { rm -rf out && mkdir out; }
+    local start end
+    start=$(date +%s%N)
+    "$@" >/dev/null
+    end=$(date +%s%N)
+    echo $(( end - start ))
 }
-echo "== $count files =="
-convert_ns=$(best "$cli" convert -O out in/*.bmp)
-cp_ns=$(best cp in/*.bmp out/)
-awk -v a="$convert_ns" -v b="$cp_ns" -v n="$count" 'BEGIN {
-    printf "pelmora-cli convert -O  %8.1f ms  (%.1f us a file)\n", a / 1e6, a / 1e3 / n
-    printf "cp into a folder        %8.1f ms  (%.1f us a file)\n", b / 1e6, b / 1e3 / n
-    printf "ratio                   %8.2fx\n", a / b
-}'
+batch() {  # the two batches in alternating rounds: the best of each and the median ratio
+    local convert_best=999999999999999 cp_best=999999999999999 ratios=() a b median
+    for _ in $(seq 1 "$rounds"); do
+        a=$(once "$cli" convert -O out in/*.bmp)
+        b=$(once cp in/*.bmp out/)
+        (( a < convert_best )) && convert_best=$a
+        (( b < cp_best )) && cp_best=$b
+        ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", a / b }')")
+    done
+    median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ r[NR] = $1 } END { print r[int((NR + 1) / 2)] }')
+    awk -v a="$convert_best" -v b="$cp_best" -v n="$count" -v m="$median" -v k="$rounds" 'BEGIN {
+        printf "pelmora-cli convert -O  %8.1f ms  (%.1f us a file; best of %d)\n", a / 1e6, a / 1e3 / n, k
+        printf "cp into a folder        %8.1f ms  (%.1f us a file)\n", b / 1e6, b / 1e3 / n
+        printf "ratio                   %8.2fx  (best against best; median of the rounds %.2fx)\n", a / b, m
+    }'
+}
+echo "== $count files into an empty folder =="
+batch
+# Each output replaced: a temporary file renamed over it, where cp writes into the old file.
+echo "== $count files over those of the last run =="
+"$cli" convert -O out in/*.bmp >/dev/null  # the .smi files for the first round to replace
+KEEP=1 batch

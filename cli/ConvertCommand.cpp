@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "cli/Commands.h"
@@ -30,10 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where an input's file goes. The date-and-time name gets -2, -3, ... when it is taken, so
-// that two conversions in one second do not replace each other.
-std::string OutputFor(const Arguments& a, const std::string& input,
-                      const std::set<std::string>& taken) {
+// Where an input's file goes with -o or -O; the date-and-time name is taken when it is
+// written.
+std::string OutputFor(const Arguments& a, const std::string& input) {
     if (a.output) {
         return *a.output;
     }
@@ -42,25 +42,33 @@ std::string OutputFor(const Arguments& a, const std::string& input,
         name.replace_extension(".smi");
         return pelmora::Utf8FromPath(pelmora::PathFromUtf8(*a.outputDir) / name);
     }
+    return {};
+}
+
+// The file under the date-and-time name, or -2, -3, ... after it when that is taken: each
+// name is taken only if it is free, so that conversions in one second, in this run or in
+// another program, never replace each other.
+pelmora::Result<std::string> WriteUnderDatedName(std::string_view bytes) {
     const std::time_t now = std::time(nullptr);
     const std::string date = pelmora::DateText(now);
     const std::string time = pelmora::TimeText(now);
-    std::string name = pelmora::OutputFileName(date, time);
-    for (int n = 2; taken.count(name) != 0 || fs::exists(pelmora::PathFromUtf8(name)); ++n) {
-        name = pelmora::OutputFileName(date, time + "-" + std::to_string(n));
-    }
-    return name;
+    return pelmora::WriteFileUnderFreeName(
+        [&](int n) {
+            return pelmora::OutputFileName(date, n == 1 ? time : time + "-" + std::to_string(n));
+        },
+        bytes);
 }
 
 // The inputs as the system finds them, to refuse an output that would replace one.
 std::set<std::string> Identities(const std::vector<std::string>& inputs) {
     std::set<std::string> found;
     for (const std::string& input : inputs) {
-        if (input != kStandardStream) {
-            if (std::string id = pelmora::fileio::IdentityOf(pelmora::PathFromUtf8(input));
-                !id.empty()) {
-                found.insert(std::move(id));
-            }
+        // Standard input too: `-o x.bmp - < x.bmp` would replace the file being read.
+        if (std::string id = input == kStandardStream
+                                 ? pelmora::fileio::IdentityOfStandardInput()
+                                 : pelmora::fileio::IdentityOf(pelmora::PathFromUtf8(input));
+            !id.empty()) {
+            found.insert(std::move(id));
         }
     }
     return found;
@@ -134,16 +142,15 @@ int RunConvert(const Arguments& a, const FieldChoices& fields) {
 
     const std::set<std::string> inputs = Identities(a.inputs);
     std::map<std::string, std::string> writtenFrom;  // output path -> input, in this run
-    std::set<std::string> names;                     // every output named in this run
     Progress progress(a.inputs.size(),
                       !a.quiet && a.inputs.size() > 100 && isatty(fileno(stderr)) != 0);
     pelmora::StoredFile file{};
     for (const std::string& input : a.inputs) {
         const Picture picture = ReadPicture(input, options);
         std::string error = picture ? std::string() : pelmora::Describe(picture.failure());
-        const std::string output = OutputFor(a, input, names);
-        names.insert(output);
-        if (error.empty() && !toStandardOutput) {
+        const bool dated = !a.output && !a.outputDir;
+        std::string output = OutputFor(a, input);
+        if (error.empty() && !toStandardOutput && !dated) {
             if (const auto at = writtenFrom.find(output); at != writtenFrom.end()) {
                 error = Quoted(input) + " would be written to " + Quoted(output) +
                         ", which was just written from " + Quoted(at->second) + "; not replaced.";
@@ -156,10 +163,19 @@ int RunConvert(const Arguments& a, const FieldChoices& fields) {
             pelmora::AssembleStoredMessageInto(file, pelmora::kTemplateBytes, field,
                                                picture.value());
             fields.ApplyTo(file);
-            const pelmora::Result<void> written =
-                toStandardOutput
-                    ? pelmora::fileio::WriteStandardOutput(pelmora::View(file))
-                    : pelmora::WriteFileAtomically(output, pelmora::View(file), {!a.noClobber});
+            pelmora::Result<void> written;
+            if (toStandardOutput) {
+                written = pelmora::fileio::WriteStandardOutput(pelmora::View(file));
+            } else if (dated) {
+                pelmora::Result<std::string> taken = WriteUnderDatedName(pelmora::View(file));
+                if (taken) {
+                    output = std::move(taken).value();
+                } else {
+                    written = taken.failure();
+                }
+            } else {
+                written = pelmora::WriteFileAtomically(output, pelmora::View(file), {!a.noClobber});
+            }
             if (written) {
                 writtenFrom.emplace(output, input);
             } else {

@@ -39,11 +39,15 @@ void SetBeforeMoveHook(BeforeMoveHook hook) {
     beforeMove = hook;
 }
 
+void BeforeMove(const std::filesystem::path& temporary) {
+    if (beforeMove != nullptr) {
+        beforeMove(temporary);
+    }
+}
+
 Result<void> MoveInto(const std::filesystem::path& from, const std::filesystem::path& to,
                       bool replace) {
-    if (beforeMove != nullptr) {
-        beforeMove(from);
-    }
+    BeforeMove(from);
     return Rename(from, to, replace);
 }
 

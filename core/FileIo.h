@@ -59,13 +59,32 @@ struct FileEnds {
 [[nodiscard]] Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
                                         std::optional<std::filesystem::perms> permissions = {});
 
+// Creates path, where nothing of that name exists, as an unnamed file that is given its name
+// only once bytes are all in it (Linux's O_TMPFILE and linkat): no reader sees half a file,
+// and an interrupted write leaves nothing, as the system drops an unnamed file. Kind::Exists
+// if the name was taken meanwhile; false, with nothing made, where the system, the file system
+// or the folder gives no unnamed file, for the caller to write a temporary file and move it
+// instead (which then says why, if it fails too).
+[[nodiscard]] Result<bool> CreateWhole(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes bytes into an existing FIFO or character device (/dev/null, a printer) as a stream,
+// for what the name stands for must stay: a FIFO no program reads from fails at once instead
+// of waiting, and a terminal is refused, as a binary file does not belong on one.
+[[nodiscard]] Result<void> WriteIntoStream(const std::filesystem::path& path,
+                                           std::string_view bytes);
+
+// What tells standard input's file apart, as IdentityOf does for a name; empty where it is no
+// file (a pipe from a program) or the system cannot tell.
+[[nodiscard]] std::string IdentityOfStandardInput();
+
 // Renames from over to (replace) or, without replace, only if nothing of that name exists
 // (Kind::Exists if something does). Either way to is the old file or the whole new one.
 [[nodiscard]] Result<void> MoveInto(const std::filesystem::path& from,
                                     const std::filesystem::path& to, bool replace);
 
-// The temporary file to remove if SIGINT or SIGTERM ends the program before it is renamed
-// into place; an empty path forgets it. (On Windows the console's handler runs on another
+// The temporary file to remove if a signal that ends the program (SIGHUP, SIGINT, SIGQUIT,
+// SIGTERM, SIGALRM, ...) comes before it is renamed into place; the program then ends by
+// that signal. An empty path forgets it. (On Windows the console's handler runs on another
 // thread while the write goes on, so there it does nothing.)
 void RemoveOnInterrupt(const std::filesystem::path& path);
 
@@ -77,7 +96,8 @@ void IgnoreFileSizeSignal();
 using AfterLengthHook = void (*)(const std::filesystem::path& path);
 void SetAfterLengthHook(AfterLengthHook hook);
 
-// Fault injection for tests: runs when a written temporary file is about to be moved into place.
+// Fault injection for tests: runs when a written file is about to be moved or linked into
+// place, with the temporary file's name (empty for an unnamed file).
 using BeforeMoveHook = void (*)(const std::filesystem::path& temporary);
 void SetBeforeMoveHook(BeforeMoveHook hook);
 

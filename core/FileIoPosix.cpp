@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,73 @@ void HandleIfDefault(int signal) {
         sigemptyset(&act.sa_mask);
         ::sigaction(signal, &act, nullptr);
     }
+}
+
+// Every signal whose default ends the program and that a user or a supervisor sends: a
+// terminal closing (SIGHUP), Ctrl+C and Ctrl+\, kill, a timeout's SIGALRM, a CPU limit.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM,
+                                  SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+
+// All of bytes to fd, or the errno that stopped it.
+int WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n < 0 ? errno : EIO;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// WriteAll into a pipe whose reader may leave early: that is a failure to report (EPIPE),
+// not the end of the program, so SIGPIPE is held back for the write and dropped if it raised it.
+int WriteWithoutSigpipe(int fd, std::string_view bytes) {
+    sigset_t pipe{};
+    sigset_t old{};
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    const int error = WriteAll(fd, bytes);
+    if (error == EPIPE && sigismember(&old, SIGPIPE) == 0) {
+        const timespec now{};
+        ::sigtimedwait(&pipe, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return error;
+}
+
+// The folder a name is in, for an unnamed file to be made there.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Gives the unnamed file fd the name path, or the errno why not: ENOENT where neither the
+// system nor /proc lets a descriptor be linked.
+int LinkUnnamed(int fd, const std::filesystem::path& path) {
+    // The descriptor itself where the system allows it (to a privileged program, or to any
+    // on newer kernels): no walk through /proc.
+    static bool byDescriptor = true;
+    if (byDescriptor) {
+        if (::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+            return 0;
+        }
+        if (errno != ENOENT && errno != EPERM) {
+            return errno;
+        }
+        byDescriptor = false;
+    }
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    return errno;
 }
 
 }  // namespace
@@ -107,8 +175,9 @@ void IgnoreFileSizeSignal() {
 
 void RemoveOnInterrupt(const std::filesystem::path& path) {
     static const bool installed = [] {
-        HandleIfDefault(SIGINT);
-        HandleIfDefault(SIGTERM);
+        for (const int signal : kEndingSignals) {
+            HandleIfDefault(signal);
+        }
         return true;
     }();
     (void)installed;
@@ -162,17 +231,8 @@ Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view by
     if (permissions && (mode & processUmask) != 0 && ::fchmod(fd, mode) != 0) {
         error = errno;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
+    if (error == 0) {
+        error = WriteAll(fd, bytes);
     }
     if (::close(fd) != 0 && error == 0) {
         error = errno;
@@ -181,6 +241,86 @@ Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view by
         return SystemFailure(Failure::Step::Write, Utf8FromPath(path), error);
     }
     return {};
+}
+
+Result<bool> CreateWhole(const std::filesystem::path& path, std::string_view bytes) {
+    const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        // A file system without unnamed files, or a folder that cannot take one: the named
+        // temporary file either works or says why in the usual words.
+        return false;
+    }
+    int error = WriteAll(fd, bytes);
+    if (error == 0) {
+        BeforeMove({});
+        error = LinkUnnamed(fd, path);
+    }
+    // Written and linked: a failing close is reported all the same, as the file may be short.
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == ENOENT) {
+        return false;  // it could not be linked: nothing was made
+    }
+    if (error == EEXIST) {
+        return Refusal(Failure::Kind::Exists, path);
+    }
+    if (error != 0) {
+        return SystemFailure(Failure::Step::Write, Utf8FromPath(path), error);
+    }
+    return true;
+}
+
+Result<void> WriteIntoStream(const std::filesystem::path& path, std::string_view bytes) {
+    // Non-blocking, so that a FIFO without a reader fails at once with ENXIO; O_NOCTTY, so
+    // that a terminal never becomes the program's own.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        Failure f = SystemFailure(Failure::Step::Write, Utf8FromPath(path), error);
+        if (error == ENXIO) {
+            f.detail = "it is a FIFO that no program is reading from";
+        }
+        return f;
+    }
+    struct stat info {};
+    int error = ::fstat(fd, &info) != 0 ? errno : 0;
+    const char* refused = nullptr;
+    if (error == 0 && !S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
+        refused = "it is no longer a FIFO or a device";  // replaced since it was looked at
+    } else if (error == 0 && ::isatty(fd) != 0) {
+        refused = "it is a terminal, where a binary file does not belong";
+    }
+    // From here the stream takes the bytes at its own pace, as any writer's would.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (error == 0 && refused == nullptr &&
+        (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
+        error = errno;
+    }
+    if (error == 0 && refused == nullptr) {
+        error = WriteWithoutSigpipe(fd, bytes);
+    }
+    if (::close(fd) != 0 && error == 0 && refused == nullptr) {
+        error = errno;
+    }
+    if (refused != nullptr) {
+        Failure f = Refusal(Failure::Kind::Invalid, path);
+        f.step = Failure::Step::Write;
+        f.detail = refused;
+        return f;
+    }
+    if (error != 0) {
+        return SystemFailure(Failure::Step::Write, Utf8FromPath(path), error);
+    }
+    return {};
+}
+
+std::string IdentityOfStandardInput() {
+    struct stat info {};
+    if (::fstat(STDIN_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return {};
+    }
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
 }
 
 }  // namespace pelmora::fileio

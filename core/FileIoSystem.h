@@ -51,6 +51,9 @@ private:
     std::uint64_t length_;
 };
 
+// The test hook of SetBeforeMoveHook, for each system's writes to call.
+void BeforeMove(const std::filesystem::path& temporary);
+
 // MoveInto as the system does it, without the test hook.
 [[nodiscard]] Result<void> Rename(const std::filesystem::path& from,
                                   const std::filesystem::path& to, bool replace);

@@ -128,4 +128,32 @@ Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view by
     return {};
 }
 
+Result<bool> CreateWhole(const std::filesystem::path&, std::string_view) {
+    return false;  // no unnamed files here: the caller writes a temporary file and moves it
+}
+
+Result<void> WriteIntoStream(const std::filesystem::path& path, std::string_view bytes) {
+    errno = 0;
+    std::FILE* stream = _wfopen(path.c_str(), L"wb");  // a device such as NUL: nothing to cut
+    if (stream == nullptr) {
+        return SystemFailure(Failure::Step::Write, Utf8FromPath(path), errno != 0 ? errno : EIO);
+    }
+    int error = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() ||
+        std::fflush(stream) != 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (std::fclose(stream) != 0 && error == 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (error != 0) {
+        return SystemFailure(Failure::Step::Write, Utf8FromPath(path), error);
+    }
+    return {};
+}
+
+std::string IdentityOfStandardInput() {
+    return {};  // a redirected file's name is not known here
+}
+
 }  // namespace pelmora::fileio

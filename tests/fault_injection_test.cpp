@@ -2,6 +2,8 @@
 // Faults around the two files the core touches: each is reported with the file's name and
 // the reason, leaves no temporary or partial file, shows no "Converted to" report, and keeps
 // the picture in memory.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,10 +11,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "CoreTest.h"
 #include "core/FileIo.h"
+#include "core/Result.h"
 
 namespace {
 
@@ -62,6 +66,16 @@ TEST_F(OutputFaultTest, FolderTheUserCannotWriteTo) {
     EXPECT_TRUE(fs::is_empty(locked));
 }
 
+// A FIFO that stands at the dated name with no program reading it: reported at once, and
+// it stays a FIFO instead of being replaced by a file.
+TEST_F(OutputFaultTest, FifoAtTheNameIsReportedAndKept) {
+    const fs::path fifo = dir.path() / kOutput;
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Module1::ConvertToSmo();
+    ExpectReported("it is a FIFO that no program is reading from");
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
 // A write that fails part-way: the file-size limit stops it after 100 bytes. The limit is
 // set in a child process, so the rest of the suite keeps writing freely.
 TEST_F(OutputFaultTest, WriteThatFailsPartWay) {
@@ -105,28 +119,54 @@ TEST_F(InputFaultTest, SparseEightGibFileLoadsItsTail) {
     EXPECT_EQ(Module1::ImageData[0], '\x42');
 }
 
-// Ctrl+C or a kill between writing the temporary file and renaming it: the process ends as
-// the signal asks, and takes its temporary file with it.
-using InterruptTest = OutputFaultTest;
+// A signal that ends the program, between writing the new file and moving it into place:
+// the process ends by that signal and takes its temporary file with it, and a file it was to
+// replace stays as it was.
+struct Interrupt {
+    const char* name;
+    int signal;
+    bool replacing;  // an older file of that name is there, so a named temporary file is used
+};
+
+void PrintTo(const Interrupt& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class InterruptTest : public OutputFaultTest, public ::testing::WithParamInterface<Interrupt> {};
 int signalBeforeMove = 0;
 
-TEST_F(InterruptTest, SignalBeforeTheRenameRemovesTheTemporaryFile) {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        signalBeforeMove = signal;
-        EXPECT_EXIT(
-            {
-                pelmora::fileio::SetBeforeMoveHook(
-                    [](const fs::path&) { std::raise(signalBeforeMove); });
-                Module1::ConvertToSmo();
-            },
-            testing::KilledBySignal(signal), "");
-        std::vector<std::string> left;
-        for (const auto& entry : fs::directory_iterator(dir.path())) {
-            left.push_back(entry.path().filename().string());
-        }
-        EXPECT_EQ(left, std::vector<std::string>{"p.bmp"}) << "signal " << signal;
+void ConvertRaisingBeforeTheMove() {
+    const rlimit noCore{0, 0};  // SIGQUIT's default would leave a core file
+    setrlimit(RLIMIT_CORE, &noCore);
+    pelmora::fileio::SetBeforeMoveHook([](const fs::path&) { std::raise(signalBeforeMove); });
+    Module1::ConvertToSmo();
+}
+
+TEST_P(InterruptTest, LeavesNoTemporaryFile) {
+    const Interrupt& row = GetParam();
+    if (row.replacing) {
+        fixture::WriteFile(dir.path() / kOutput, "older");
+    }
+    signalBeforeMove = row.signal;
+    EXPECT_EXIT(ConvertRaisingBeforeTheMove(), testing::KilledBySignal(row.signal), "");
+    const std::vector<std::string> kept = row.replacing ? std::vector<std::string>{kOutput, "p.bmp"}
+                                                        : std::vector<std::string>{"p.bmp"};
+    EXPECT_EQ(dir.Names(), kept);
+    if (row.replacing) {
+        EXPECT_EQ(fixture::ReadFile(dir.path() / kOutput), "older");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, InterruptTest,
+    ::testing::Values(
+        Interrupt{"int_new", SIGINT, false}, Interrupt{"int_replacing", SIGINT, true},
+        Interrupt{"term_new", SIGTERM, false}, Interrupt{"term_replacing", SIGTERM, true},
+        Interrupt{"hup_new", SIGHUP, false}, Interrupt{"hup_replacing", SIGHUP, true},
+        Interrupt{"quit_new", SIGQUIT, false}, Interrupt{"quit_replacing", SIGQUIT, true},
+        Interrupt{"alrm_new", SIGALRM, false}, Interrupt{"alrm_replacing", SIGALRM, true},
+        Interrupt{"usr1_replacing", SIGUSR1, true}, Interrupt{"xcpu_replacing", SIGXCPU, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(InputFaultTest, FileThatShrinksBetweenOpeningAndReading) {
     ASSERT_TRUE(Module1::LoadBitmap(Bmp("good.bmp", std::string(336, '\x01')).string()));
@@ -140,6 +180,29 @@ TEST_F(InputFaultTest, FileThatShrinksBetweenOpeningAndReading) {
     EXPECT_NE(platform.messages[0].find("the file changed while it was being read"),
               std::string::npos);
     EXPECT_EQ(Module1::ImageData, before);
+}
+
+// A FIFO's reader that leaves before the bytes are all in: the write fails with the reason,
+// and the program goes on, where SIGPIPE would have ended it.
+TEST(StreamOutputTest, ReaderThatLeavesEarlyIsAFailureNotTheEnd) {
+    const fixture::TempDir dir;
+    const fs::path fifo = dir.path() / "out";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::thread leaving([reader] {
+        pollfd readable{reader, POLLIN, 0};
+        poll(&readable, 1, 10000);
+        char some[10];
+        (void)!read(reader, some, sizeof some);
+        close(reader);
+    });
+    const std::string bytes(std::size_t{1} << 20U, 'x');  // more than a pipe holds
+    const pelmora::Result<void> written = pelmora::fileio::WriteIntoStream(fifo, bytes);
+    leaving.join();
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.failure().error, EPIPE);
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 }  // namespace
