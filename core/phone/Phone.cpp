@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every build of the phone library says, with gammu or without.
+#include <utility>
+
 #include "core/phone/Phone.h"
 
 namespace pelmora::phone {
@@ -10,6 +12,27 @@ extern const char kSampleConfiguration[] =
     "device = /dev/ttyUSB0\n"
     "; at for modems and most phones; dku2 or fbus for older Nokia cables\n"
     "connection = at\n";
+
+void Cancel::Request() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    requested_ = true;
+    if (abort_) {
+        abort_();
+    }
+}
+
+bool Cancel::Requested() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return requested_;
+}
+
+void Cancel::SetAbort(std::function<void()> abort) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    abort_ = std::move(abort);
+    if (requested_ && abort_) {
+        abort_();
+    }
+}
 
 std::string NumberList(const std::vector<int>& numbers) {
     std::string text;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,23 @@ struct Setup {
 // phone stored it at or the message reference the network gave it.
 using PartDone = std::function<void(int part, int parts, int number)>;
 
+// Lets another thread stop a call: between parts at once, and within a part as far as gammu
+// can stop (a request it is waiting on). A part already handed to the phone is never resent.
+class Cancel {
+public:
+    // From any thread, any number of times.
+    void Request();
+    [[nodiscard]] bool Requested() const;
+    // The call's way to stop gammu mid-part, set while its connection is open and cleared
+    // before the connection goes; run at once if a request has come.
+    void SetAbort(std::function<void()> abort);
+
+private:
+    mutable std::mutex mutex_;
+    bool requested_ = false;
+    std::function<void()> abort_;
+};
+
 struct Stored {
     int folder = 0;          // gammu's folder number
     std::string folderName;  // as the phone calls it, UTF-8; empty if it does not say
@@ -39,16 +57,17 @@ struct Stored {
 [[nodiscard]] Result<void> CheckConfiguration(const Setup& setup);
 
 // Puts the three records into the phone as they are (received, read), into `folder`, or
-// into the phone's first inbox.
+// into the phone's first inbox. A location the phone gives twice, or 0, is a full folder.
 [[nodiscard]] Result<Stored> Store(const Setup& setup, const StoredFile& file,
-                                   std::optional<int> folder, const PartDone& done);
+                                   std::optional<int> folder, const PartDone& done,
+                                   Cancel* cancel = nullptr);
 
 // Sends the three parts to `recipient` through `serviceCentre`, or through the one the
 // phone has set. Returns the message references, one a part.
 [[nodiscard]] Result<std::vector<int>> Send(const Setup& setup, const StoredFile& file,
                                             const Address& recipient,
                                             const std::optional<Address>& serviceCentre,
-                                            const PartDone& done);
+                                            const PartDone& done, Cancel* cancel = nullptr);
 
 // Locations or message references as a report lists them: "3, 4, 5".
 [[nodiscard]] std::string NumberList(const std::vector<int>& numbers);

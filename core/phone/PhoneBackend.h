@@ -6,21 +6,38 @@
 // Between the phone library and its module on libgammu (pelmora-gammu.so, loaded on first
 // use): the module's one exported function gives this table of its calls. Both sides come
 // from one build, as the version check makes sure, so they may pass C++ types.
+//
+// Before loading it, the library reads the module's bytes: loading a file that is cut short
+// or not a module can kill the program (SIGBUS) where reading it only fails. The module
+// carries its mark, the build's version and this table's number, in a section of its own,
+// which the library finds through the section headers and compares with its own.
+#ifndef PELMORA_PHONE_VERSION
+#error "PELMORA_PHONE_VERSION: the project version, the same in the library and the module"
+#endif
+#define PELMORA_BACKEND_ABI 2  // raise when this table changes
+#define PELMORA_STRING_OF(x) #x
+#define PELMORA_STRING(x) PELMORA_STRING_OF(x)
+#define PELMORA_PHONE_MARK_SECTION ".pelmora_phone"
+#define PELMORA_PHONE_MARK \
+    "pelmora-gammu " PELMORA_PHONE_VERSION " abi " PELMORA_STRING(PELMORA_BACKEND_ABI)
+
 namespace pelmora::phone {
 
-inline constexpr int kBackendAbi = 1;  // raise when this table changes
+inline constexpr int kBackendAbi = PELMORA_BACKEND_ABI;
 inline constexpr const char* kBackendEntry = "pelmora_phone_backend";
+inline constexpr char kModuleMarkSection[] = PELMORA_PHONE_MARK_SECTION;
+inline constexpr char kModuleMark[] = PELMORA_PHONE_MARK;  // with its ending zero
 
 struct Backend {
     int abi;
     const char* version;  // the build's kVersionText
     Result<void> (*checkConfiguration)(const Setup& setup);
     Result<Stored> (*store)(const Setup& setup, const StoredFile& file, std::optional<int> folder,
-                            const PartDone& done);
+                            const PartDone& done, Cancel* cancel);
     Result<std::vector<int>> (*send)(const Setup& setup, const StoredFile& file,
                                      const Address& recipient,
                                      const std::optional<Address>& serviceCentre,
-                                     const PartDone& done);
+                                     const PartDone& done, Cancel* cancel);
 };
 
 using BackendEntry = const Backend* (*)();

@@ -2,8 +2,12 @@
 // The phone library's half on libgammu, built as the module pelmora-gammu.so: the programs
 // load it, and libGammu with everything that it pulls in, only when a phone is used.
 #include <gammu.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 
 #include "core/Latin1.h"
@@ -59,10 +63,20 @@ std::string Utf8FromGammu(const unsigned char* text) {
 
 // One state machine from allocation to release; the connection, once open, is closed on
 // every way out.
+// While it lives, a cancel from another thread aborts what gammu is waiting for.
 class Session {
 public:
-    Session() : machine_(GSM_AllocStateMachine()) {}
+    explicit Session(Cancel* cancel = nullptr)
+        : machine_(GSM_AllocStateMachine()), cancel_(cancel) {
+        if (cancel_ != nullptr && machine_ != nullptr) {
+            GSM_StateMachine* machine = machine_;
+            cancel_->SetAbort([machine] { GSM_AbortOperation(machine); });
+        }
+    }
     ~Session() {
+        if (cancel_ != nullptr) {
+            cancel_->SetAbort(nullptr);
+        }
         if (machine_ != nullptr && GSM_IsConnected(machine_)) {
             GSM_TerminateConnection(machine_);
         }
@@ -75,62 +89,139 @@ public:
 
 private:
     GSM_StateMachine* machine_;
+    Cancel* cancel_;
 };
 
 struct IniDeleter {
     void operator()(INI_Section* section) const { INI_Free(section); }
 };
 
-Result<void> ReadConfiguration(const Session& session, const Setup& setup) {
-    if (session.get() == nullptr) {
-        return PhoneRefusal("gammu could not start: there is not enough memory");
-    }
-    // The file first through the project's one reader, for the wording every command uses.
+// Whether a step failed because the user cancelled it.
+bool Cancelled(const Cancel* cancel) {
+    return cancel != nullptr && cancel->Requested();
+}
+
+// The configuration file gammu is to read: the one named, or the first in gammu's own search
+// that is there. Each goes through the project's one reader first, so that a FIFO, a folder
+// or an empty file is named and refused, where gammu would wait on it for ever or take it
+// for a missing one and go on to the next.
+Result<std::string> ConfigurationFile(const Setup& setup) {
     if (setup.configFile) {
         if (Result<std::string> read = ReadFileBytes(*setup.configFile, kMaxConfiguration, true);
             !read) {
             return read.failure();
         }
+        return *setup.configFile;
     }
+    const std::vector<std::string> files = ConfigurationFiles();
+    for (const std::string& file : files) {
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            continue;
+        }
+        if (Result<std::string> read = ReadFileBytes(file, kMaxConfiguration); !read) {
+            return read.failure();
+        }
+        return file;
+    }
+    Failure f;
+    f.kind = Failure::Kind::NoPhone;
+    f.step = Failure::Step::Use;
+    f.detail = NoConfigurationAdvice(files);
+    return f;
+}
+
+// gammu opens the configuration's logfile for appending when it connects: a FIFO there
+// would hold the connection until something reads it.
+Result<void> CheckLogFile(const std::string& configuration, const char* logfile) {
+    if (logfile == nullptr || *logfile == '\0') {
+        return {};
+    }
+    const std::string log = logfile;
+    auto refused = [&configuration, &log](const std::string& why) -> Result<void> {
+        return InvalidContent(configuration, "its logfile \"" + log + "\" " + why,
+                              Failure::Step::Use);
+    };
+    struct stat st {};
+    if (::stat(log.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            return refused("is a folder");
+        }
+        if (S_ISFIFO(st.st_mode)) {
+            return refused("is a FIFO, which gammu would wait on for ever");
+        }
+        if (!S_ISREG(st.st_mode)) {
+            return refused("is a device or socket, not a file");
+        }
+        return {};
+    }
+    if (errno != ENOENT) {
+        return refused("cannot be used: " + std::string(std::strerror(errno)));
+    }
+    // A new file is made in a folder that is there.
+    const std::size_t slash = log.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : log.substr(0, slash);
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        return refused("cannot be made: its folder \"" + folder + "\" is not there");
+    }
+    return {};
+}
+
+Result<void> ReadConfiguration(const Session& session, const Setup& setup) {
+    if (session.get() == nullptr) {
+        return PhoneRefusal("gammu could not start: there is not enough memory");
+    }
+    const Result<std::string> chosen = ConfigurationFile(setup);
+    if (!chosen) {
+        return chosen.failure();
+    }
+    const std::string& file = chosen.value();
     INI_Section* found = nullptr;
-    const GSM_Error search =
-        GSM_FindGammuRC(&found, setup.configFile ? setup.configFile->c_str() : nullptr);
+    const GSM_Error search = GSM_FindGammuRC(&found, file.c_str());
     const std::unique_ptr<INI_Section, IniDeleter> config(found);
     if (search != ERR_NONE || config == nullptr) {
-        if (setup.configFile) {
-            return InvalidContent(*setup.configFile, "gammu cannot read it: " + GammuText(search));
-        }
-        Failure f;
-        f.kind = Failure::Kind::NoPhone;
-        f.step = Failure::Step::Use;
-        f.detail = NoConfigurationAdvice(ConfigurationFiles());
-        return f;
+        return InvalidContent(file, "gammu cannot read it: " + GammuText(search));
     }
     const std::string section = setup.section == 0 ? std::string("[gammu]")
                                                    : "[gammu" + std::to_string(setup.section) + "]";
-    const GSM_Error read =
-        GSM_ReadConfig(config.get(), GSM_GetConfig(session.get(), 0), setup.section);
+    GSM_Config* settings = GSM_GetConfig(session.get(), 0);
+    const GSM_Error read = GSM_ReadConfig(config.get(), settings, setup.section);
     if (read == ERR_USING_DEFAULTS || read == ERR_NONE_SECTION) {
-        return PhoneRefusal("the gammu configuration" +
-                            (setup.configFile ? " \"" + *setup.configFile + "\"" : std::string()) +
-                            " has no section " + section);
+        return PhoneRefusal("the gammu configuration \"" + file + "\" has no section " + section);
     }
     if (read != ERR_NONE) {
         return PhoneFailure("reading section " + section + " of the gammu configuration", read);
     }
+    if (Result<void> log = CheckLogFile(file, settings->DebugFile); !log) {
+        return log;
+    }
     // The configuration's own logfile and logformat, as gammu's tools honour them.
-    GSM_GetConfig(session.get(), 0)->UseGlobalDebugFile = FALSE;
+    settings->UseGlobalDebugFile = FALSE;
     GSM_SetConfigNum(session.get(), 1);
     return {};
 }
 
-Result<void> Connect(const Session& session, const Setup& setup) {
+Failure CancelledFailure(const std::string& when, const std::string& after) {
+    return PhoneRefusal("cancelled " + when + after);
+}
+
+Result<void> Connect(const Session& session, const Setup& setup, const Cancel* cancel,
+                     const std::string& nothingDone) {
     if (Result<void> read = ReadConfiguration(session, setup); !read) {
         return read;
     }
+    if (Cancelled(cancel)) {
+        return CancelledFailure("before connecting to the phone", nothingDone);
+    }
     // One try per request: gammu resends a request that times out, and a resent part
     // would reach the recipient twice.
-    if (const GSM_Error init = GSM_InitConnection(session.get(), 1); init != ERR_NONE) {
+    const GSM_Error init = GSM_InitConnection(session.get(), 1);
+    if (Cancelled(cancel)) {
+        return CancelledFailure("while connecting to the phone", nothingDone);
+    }
+    if (init != ERR_NONE) {
         return PhoneFailure("connecting to the phone", init);
     }
     return {};
@@ -193,9 +284,10 @@ Result<void> CheckWithGammu(const Setup& setup) {
 }
 
 Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::optional<int> folder,
-                              const PartDone& done) {
-    const Session session;
-    if (Result<void> connected = Connect(session, setup); !connected) {
+                              const PartDone& done, Cancel* cancel) {
+    const Session session(cancel);
+    if (Result<void> connected = Connect(session, setup, cancel, ". Nothing was stored");
+        !connected) {
         return connected.failure();
     }
     Stored stored;
@@ -215,7 +307,23 @@ Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::o
         const std::size_t start = stored.folderName.find_first_not_of(' ');
         stored.folderName.erase(0, start == std::string::npos ? stored.folderName.size() : start);
     }
+    // What is in the phone so far, for a message that stops before the end.
+    auto storedSoFar = [&stored] {
+        return stored.locations.empty()
+                   ? std::string(". Nothing was stored")
+                   : ". " + PartsDone(stored.locations, "is", "are", "stored at location") +
+                         "; delete " + (stored.locations.size() > 1 ? "them" : "it") +
+                         " on the phone, since the picture stays incomplete without the rest";
+    };
     for (int part = 1; part <= kParts; ++part) {
+        const std::string step = "storing part " + std::to_string(part) + " of " +
+                                 std::to_string(kParts) + " in folder " +
+                                 std::to_string(stored.folder);
+        if (Cancelled(cancel)) {
+            return CancelledFailure(
+                "before part " + std::to_string(part) + " of " + std::to_string(kParts),
+                storedSoFar());
+        }
         Result<GSM_SMSMessage> sms =
             Decoded(DeliverPdu(file, static_cast<std::size_t>(part)), part);
         if (!sms) {
@@ -226,17 +334,26 @@ Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::o
         message.InboxFolder = TRUE;
         message.State = SMS_Read;
         message.Location = 0;
-        if (const GSM_Error error = GSM_AddSMS(session.get(), &message); error != ERR_NONE) {
-            const std::string before =
-                stored.locations.empty()
-                    ? std::string()
-                    : ". " + PartsDone(stored.locations, "is", "are", "stored at location") +
-                          "; delete " + (stored.locations.size() > 1 ? "them" : "it") +
-                          " on the phone, since the picture stays incomplete without the rest";
-            return PhoneFailure("storing part " + std::to_string(part) + " of " +
-                                    std::to_string(kParts) + " in folder " +
-                                    std::to_string(stored.folder),
-                                error, before);
+        const GSM_Error error = GSM_AddSMS(session.get(), &message);
+        if (error == ERR_ABORTED || (error != ERR_NONE && Cancelled(cancel))) {
+            return CancelledFailure("while " + step + ", which may or may not be there",
+                                    storedSoFar());
+        }
+        if (error == ERR_FULL) {
+            return PhoneRefusal(step + ": the folder is full" + storedSoFar());
+        }
+        if (error != ERR_NONE) {
+            return PhoneFailure(step, error,
+                                stored.locations.empty() ? std::string() : storedSoFar());
+        }
+        // A full folder, on some phones and gammu's dummy driver, gives no error but a
+        // location of 0 or one given before, where the part overwrites another.
+        if (message.Location <= 0 || std::find(stored.locations.begin(), stored.locations.end(),
+                                               message.Location) != stored.locations.end()) {
+            return PhoneRefusal(step + ": the folder is full (the phone gave the part location " +
+                                std::to_string(message.Location) +
+                                (message.Location > 0 ? ", which it had given before" : "") + ")" +
+                                storedSoFar());
         }
         stored.locations.push_back(message.Location);
         if (done) {
@@ -249,9 +366,10 @@ Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::o
 Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& file,
                                        const Address& recipient,
                                        const std::optional<Address>& serviceCentre,
-                                       const PartDone& done) {
-    const Session session;
-    if (Result<void> connected = Connect(session, setup); !connected) {
+                                       const PartDone& done, Cancel* cancel) {
+    const Session session(cancel);
+    if (Result<void> connected = Connect(session, setup, cancel, ". Nothing went out");
+        !connected) {
         return connected.failure();
     }
     const std::optional<Address> centre =
@@ -267,18 +385,34 @@ Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& fil
                          "; " + (references.size() > 1 ? "they are" : "it is") + " not sent again";
     };
     for (int part = 1; part <= kParts; ++part) {
+        const std::string step =
+            "sending part " + std::to_string(part) + " of " + std::to_string(kParts);
+        if (Cancelled(cancel)) {
+            return CancelledFailure(
+                "before part " + std::to_string(part) + " of " + std::to_string(kParts),
+                sentSoFar());
+        }
         Result<GSM_SMSMessage> sms = Decoded(pdus[static_cast<std::size_t>(part - 1)], part);
         if (!sms) {
             return sms.failure();
         }
-        const std::string step =
-            "sending part " + std::to_string(part) + " of " + std::to_string(kParts);
         report = SendReport{true, 0, 0};
-        if (const GSM_Error error = GSM_SendSMS(session.get(), &sms.value()); error != ERR_NONE) {
+        const GSM_Error error = GSM_SendSMS(session.get(), &sms.value());
+        if (error == ERR_ABORTED || (error != ERR_NONE && Cancelled(cancel))) {
+            return CancelledFailure("while " + step + ", which may or may not have gone out",
+                                    sentSoFar());
+        }
+        if (error != ERR_NONE) {
             return PhoneFailure(step, error, sentSoFar());
         }
         const auto deadline = std::chrono::steady_clock::now() + kSendReportWait;
         while (report.waiting && std::chrono::steady_clock::now() < deadline) {
+            if (Cancelled(cancel)) {
+                return CancelledFailure("while waiting for the report on part " +
+                                            std::to_string(part) + " of " + std::to_string(kParts) +
+                                            ", which may or may not have gone out",
+                                        sentSoFar());
+            }
             GSM_ReadDevice(session.get(), TRUE);
         }
         if (report.waiting) {
@@ -300,6 +434,10 @@ Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& fil
 
 }  // namespace
 }  // namespace pelmora::phone
+
+// The mark the library reads from the file before it loads it.
+extern "C" __attribute__((section(PELMORA_PHONE_MARK_SECTION), used))
+const char pelmora_phone_mark[] = PELMORA_PHONE_MARK;
 
 // The one symbol the module shows: the programs find the calls through it.
 extern "C" __attribute__((visibility("default"))) const pelmora::phone::Backend*

@@ -4,12 +4,18 @@
 // glib, libusb, libudev and BlueZ, at every start, which costs a conversion more than the
 // conversion itself.
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "core/Product.h"
 #include "core/phone/PhoneBackend.h"
@@ -27,6 +33,180 @@ Failure CannotLoad(const std::string& reason) {
     f.step = Failure::Step::Use;
     f.detail = "the phone support is missing: " + reason;
     return f;
+}
+
+// A module that is there but cannot be used: named, with what is wrong with it.
+Failure Unusable(const std::string& path, const std::string& reason) {
+    Failure f;
+    f.kind = Failure::Kind::Phone;
+    f.step = Failure::Step::Use;
+    f.path = path;
+    f.detail = "the phone support cannot be loaded from it: " + reason;
+    return f;
+}
+
+// The ELF types of this program's own word size; the module must be of the same.
+constexpr bool kWide = sizeof(void*) == 8;
+using Ehdr = std::conditional_t<kWide, Elf64_Ehdr, Elf32_Ehdr>;
+using Phdr = std::conditional_t<kWide, Elf64_Phdr, Elf32_Phdr>;
+using Shdr = std::conditional_t<kWide, Elf64_Shdr, Elf32_Shdr>;
+
+// A whole read at an offset, or false.
+bool ReadAt(int fd, void* into, std::size_t size, std::uint64_t at) {
+    auto* bytes = static_cast<char*>(into);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, bytes, size, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        at += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+// The running program's own ELF identity and machine, which the module must share.
+bool OwnHeader(Ehdr& own) {
+    const int fd = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool read = ReadAt(fd, &own, sizeof own, 0);
+    ::close(fd);
+    return read;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    [[nodiscard]] int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads the module as the loader would map it, so that a file that is not whole, not a
+// module for this program, or from another build is refused here: mapped, such a file can
+// kill the program with SIGBUS, and a FIFO would block the loader for ever.
+Result<void> CheckModule(const std::string& path) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) {
+        const int error = errno;
+        return error == ENOENT ? CannotLoad(path + ": " + std::strerror(error))
+                               : Unusable(path, std::strerror(error));
+    }
+    struct stat st {};
+    if (::fstat(file.get(), &st) != 0) {
+        return Unusable(path, std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return Unusable(path, "it is a folder");
+    }
+    if (S_ISFIFO(st.st_mode)) {
+        return Unusable(path, "it is a FIFO");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return Unusable(path, "it is a device or socket, not a file");
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    auto cutShort = [&path, size](std::uint64_t needed) {
+        return Unusable(path, "it is cut short: " + std::to_string(size) +
+                                  " bytes, where its own headers need " + std::to_string(needed));
+    };
+    Ehdr header{};
+    if (size < EI_NIDENT ||
+        !ReadAt(file.get(), &header, std::min<std::uint64_t>(size, sizeof header), 0) ||
+        std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
+        return Unusable(path, "it is not a shared object (no ELF header)");
+    }
+    if (size < sizeof header) {
+        return cutShort(sizeof header);
+    }
+    Ehdr own{};
+    if (OwnHeader(own)) {
+        if (header.e_ident[EI_CLASS] != own.e_ident[EI_CLASS]) {
+            return Unusable(path, std::string("it is a ") +
+                                      (header.e_ident[EI_CLASS] == ELFCLASS32 ? "32" : "64") +
+                                      "-bit module, and this program is " + (kWide ? "64" : "32") +
+                                      "-bit");
+        }
+        if (header.e_ident[EI_DATA] != own.e_ident[EI_DATA] || header.e_machine != own.e_machine) {
+            return Unusable(path, "it is made for another kind of processor (ELF machine " +
+                                      std::to_string(header.e_machine) + ", this program's is " +
+                                      std::to_string(own.e_machine) + ")");
+        }
+    }
+    if (header.e_type != ET_DYN || header.e_phentsize != sizeof(Phdr) ||
+        header.e_shentsize != sizeof(Shdr) || header.e_shstrndx >= header.e_shnum) {
+        return Unusable(path, "it is not a shared object of this program's kind");
+    }
+    // Every byte the headers place must be in the file.
+    const std::uint64_t headersEnd =
+        std::max(header.e_phoff + std::uint64_t{header.e_phnum} * sizeof(Phdr),
+                 header.e_shoff + std::uint64_t{header.e_shnum} * sizeof(Shdr));
+    if (headersEnd > size) {
+        return cutShort(headersEnd);
+    }
+    std::uint64_t needed = headersEnd;
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Phdr segment{};
+        if (!ReadAt(file.get(), &segment, sizeof segment, header.e_phoff + i * sizeof(Phdr))) {
+            return cutShort(headersEnd);
+        }
+        needed = std::max<std::uint64_t>(needed, segment.p_offset + segment.p_filesz);
+    }
+    std::string mark;
+    Shdr names{};
+    if (!ReadAt(file.get(), &names, sizeof names,
+                header.e_shoff + std::uint64_t{header.e_shstrndx} * sizeof(Shdr))) {
+        return cutShort(headersEnd);
+    }
+    for (unsigned i = 0; i < header.e_shnum; ++i) {
+        Shdr section{};
+        if (!ReadAt(file.get(), &section, sizeof section, header.e_shoff + i * sizeof(Shdr))) {
+            return cutShort(headersEnd);
+        }
+        if (section.sh_type == SHT_NOBITS) {
+            continue;
+        }
+        needed = std::max<std::uint64_t>(needed, section.sh_offset + section.sh_size);
+        char name[sizeof kModuleMarkSection] = {};
+        if (section.sh_offset + section.sh_size > size || section.sh_size > 4096 ||
+            section.sh_name >= names.sh_size ||
+            !ReadAt(file.get(), name, sizeof name, names.sh_offset + section.sh_name) ||
+            std::memcmp(name, kModuleMarkSection, sizeof name) != 0) {
+            continue;
+        }
+        mark.resize(section.sh_size);
+        if (!ReadAt(file.get(), mark.data(), mark.size(), section.sh_offset)) {
+            mark.clear();
+        }
+    }
+    if (needed > size) {
+        return cutShort(needed);
+    }
+    const std::string wanted(kModuleMark, sizeof kModuleMark);
+    if (mark.empty()) {
+        return Unusable(path, "it is not Pelmora's phone support (it has no " +
+                                  std::string(kModuleMarkSection) + " section)");
+    }
+    if (mark != wanted) {
+        mark.erase(std::find(mark.begin(), mark.end(), '\0'), mark.end());
+        return Unusable(path, "it is marked \"" + mark + "\", and this program needs \"" +
+                                  std::string(kModuleMark) + "\"");
+    }
+    return {};
 }
 
 // Where the build and the installation both put it, from the running program's folder;
@@ -52,6 +232,9 @@ Result<const Backend*> Load() {
             return found.failure();
         }
         const std::string& path = found.value();
+        if (Result<void> checked = CheckModule(path); !checked) {
+            return checked.failure();
+        }
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             const char* why = ::dlerror();
@@ -81,21 +264,22 @@ Result<void> CheckConfiguration(const Setup& setup) {
 }
 
 Result<Stored> Store(const Setup& setup, const StoredFile& file, std::optional<int> folder,
-                     const PartDone& done) {
+                     const PartDone& done, Cancel* cancel) {
     const Result<const Backend*> backend = Load();
     if (!backend) {
         return backend.failure();
     }
-    return backend.value()->store(setup, file, folder, done);
+    return backend.value()->store(setup, file, folder, done, cancel);
 }
 
 Result<std::vector<int>> Send(const Setup& setup, const StoredFile& file, const Address& recipient,
-                              const std::optional<Address>& serviceCentre, const PartDone& done) {
+                              const std::optional<Address>& serviceCentre, const PartDone& done,
+                              Cancel* cancel) {
     const Result<const Backend*> backend = Load();
     if (!backend) {
         return backend.failure();
     }
-    return backend.value()->send(setup, file, recipient, serviceCentre, done);
+    return backend.value()->send(setup, file, recipient, serviceCentre, done, cancel);
 }
 
 }  // namespace pelmora::phone

@@ -25,12 +25,13 @@ std::vector<std::string> ConfigurationFiles() {
     return {};
 }
 
-Result<Stored> Store(const Setup&, const StoredFile&, std::optional<int>, const PartDone&) {
+Result<Stored> Store(const Setup&, const StoredFile&, std::optional<int>, const PartDone&,
+                     Cancel*) {
     return NotBuiltIn();
 }
 
 Result<std::vector<int>> Send(const Setup&, const StoredFile&, const Address&,
-                              const std::optional<Address>&, const PartDone&) {
+                              const std::optional<Address>&, const PartDone&, Cancel*) {
     return NotBuiltIn();
 }
 

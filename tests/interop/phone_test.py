@@ -4,11 +4,13 @@
 (it keeps the phone's messages as files), python-gammu and the gammu tool read back what
 arrived, and every part must carry the stored file's own user-data header and payload.
 
-usage: phone_test.py PELMORA_CLI GAMMU
+usage: phone_test.py PELMORA_CLI GAMMU PHONE_MODULE
 """
+import atexit
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -17,9 +19,13 @@ import gammu
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import checks  # noqa: E402
+from own_home import own_home  # noqa: E402
 
-CLI, GAMMU = sys.argv[1], sys.argv[2]
-tmp = tempfile.mkdtemp(prefix="pelmora-phone-test-")
+CLI, GAMMU, MODULE = sys.argv[1], sys.argv[2], sys.argv[3]
+# Everything below, HOME and the XDG folders included, lives in one folder that goes at exit.
+_home = own_home("pelmora-phone-test-")
+tmp = _home.__enter__()
+atexit.register(_home.__exit__, None, None, None)
 
 
 def run(*args, env=None, cwd=None, program=False):
@@ -363,5 +369,164 @@ for name, arguments, status, words in ERRORS:
             assert not os.path.exists(log), "gammu was started for a usage error"
 
 
-shutil.rmtree(tmp)
+def nothing_arrived(device):
+    return not os.path.isdir(device) or not any(
+        files for _, _, files in os.walk(os.path.join(device, "sms")))
+
+
+def module_bytes():
+    return open(MODULE, "rb").read()
+
+
+def patched(data, at, new):
+    return data[:at] + new + data[at + len(new):]
+
+
+MARK = b"pelmora-gammu "
+MODULES = [
+    # name, what to put where the module belongs (a path to make), words in the message
+    ("cut short to half", lambda p: open(p, "wb").write(module_bytes()[:len(module_bytes()) // 2]),
+     ["it is cut short: "]),
+    ("cut short by its last byte", lambda p: open(p, "wb").write(module_bytes()[:-1]),
+     ["it is cut short: "]),
+    ("a FIFO", os.mkfifo, ["it is a FIFO"]),
+    ("a folder", os.mkdir, ["it is a folder"]),
+    ("an empty file", lambda p: open(p, "wb").close(), ["no ELF header"]),
+    ("a text, not ELF", lambda p: open(p, "w").write("#!/bin/sh\n" * 100), ["no ELF header"]),
+    ("a 32-bit ELF", lambda p: open(p, "wb").write(patched(module_bytes(), 4, b"\x01")),
+     ["it is a 32-bit module, and this program is 64-bit"]),
+    ("another machine's ELF",
+     lambda p: open(p, "wb").write(patched(module_bytes(), 18, (183).to_bytes(2, "little"))),
+     ["another kind of processor (ELF machine 183"]),
+    ("another build's mark",
+     lambda p: open(p, "wb").write(module_bytes().replace(MARK + b"1", MARK + b"0", 1)
+                                   if MARK + b"1" in module_bytes()
+                                   else module_bytes().replace(MARK, MARK[:-1] + b"X", 1)),
+     ["it is marked \"pelmora-gammu", "and this program needs \"pelmora-gammu "]),
+    ("no mark", lambda p: open(p, "wb").write(
+        module_bytes().replace(b".pelmora_phone\0", b".pelmora_other\0")),
+     ["it is not Pelmora's phone support (it has no .pelmora_phone section)"]),
+]
+for name, make, words in MODULES:
+    @checks.case(f"a phone module that is {name} is refused before loading, naming it")
+    def _(name=name, make=make, words=words):
+        rc, device, _ = phone("module-" + name.replace(" ", "-").replace("'", ""))
+        place = os.path.join(tmp, "module-" + name.replace(" ", "-").replace("'", ""), "tree")
+        program = os.path.join(place, "bin", os.path.basename(CLI))
+        module = os.path.join(place, "bin", os.path.relpath(MODULE, os.path.dirname(CLI)))
+        os.makedirs(os.path.dirname(program))
+        os.makedirs(os.path.dirname(module))
+        shutil.copy(CLI, program)
+        make(module)
+        code, out, err = run(program, "store", "--gammurc", rc, BMP, program=True)
+        err = err.removeprefix(os.path.basename(CLI) + ": ")
+        assert code == 1 and not out, f"exit {code}: {err}"
+        assert err.startswith(f'"{os.path.normpath(module)}": the phone support cannot be loaded '
+                              "from it: ") or f'"{module}": ' in err, err
+        for w in words:
+            assert w in err, f"{w!r} not in {err!r}"
+        assert err.count("\n") == 1, err
+        assert nothing_arrived(device), "a part arrived"
+
+
+def fifo(path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    os.mkfifo(path)
+
+
+def folder(path):
+    os.makedirs(path)
+
+
+def empty(path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    open(path, "w").close()
+
+
+CONFIGURATIONS = [
+    # name, the file in the home (relative) and how it is made, words in the message
+    ("~/.gammurc a FIFO", ".gammurc", fifo, ["/.gammurc\": it is not a regular file"]),
+    ("~/.gammurc a folder", ".gammurc", folder, ["/.gammurc\": it is a folder"]),
+    ("~/.gammurc empty", ".gammurc", empty, ["/.gammurc\": the file is empty"]),
+    ("~/.config/gammu/config a FIFO", ".config/gammu/config", fifo,
+     ["/.config/gammu/config\": it is not a regular file"]),
+]
+for name, relative, make, words in CONFIGURATIONS:
+    for command in (["store"], ["send", "--to", "123"]):
+        @checks.case(f"{command[0]}: {name} is named and refused at once, not waited on")
+        def _(name=name, relative=relative, make=make, words=words, command=command):
+            home = tempfile.mkdtemp(dir=tmp)
+            make(os.path.join(home, relative))
+            env = {**os.environ, "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config")}
+            code, out, err = run(*command, BMP, env=env)
+            assert code == 1 and not out, f"exit {code}: {err}"
+            err = err.removeprefix(os.path.basename(CLI) + ": ")
+            assert err.startswith("Cannot read \"" + home), err
+            for w in words:
+                assert w in err, f"{w!r} not in {err!r}"
+            assert "No phone is set up" not in err, err
+
+
+LOGFILES = [
+    # name, how the logfile is made (None: left as it is), its path in the phone's folder,
+    # words in the message
+    ("a FIFO", fifo, "gammu.log", ["is a FIFO"]),
+    ("a folder", folder, "gammu.log", ["is a folder"]),
+    ("in a folder that is not there", None, "no/such/gammu.log", ["cannot be made: its folder"]),
+]
+for name, make, relative, words in LOGFILES:
+    for given in (True, False):
+        @checks.case(f"a logfile that is {name} is refused, "
+                     f"{'with --gammurc' if given else 'in ~/.gammurc'}, and nothing arrives")
+        def _(name=name, make=make, relative=relative, words=words, given=given):
+            rc, device, _ = phone(f"log-{given}-" + name.replace(" ", "-"))
+            log = os.path.join(os.path.dirname(rc), relative)
+            if make:
+                make(log)
+            with open(rc, "a") as f:
+                f.write(f"logfile = {log}\nlogformat = textall\n")
+            home = os.path.dirname(rc)
+            env = {**os.environ, "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config")}
+            if not given:
+                os.rename(rc, os.path.join(home, ".gammurc"))
+                rc = os.path.join(home, ".gammurc")
+            for command in (["store"], ["send", "--to", "123"]):
+                options = ["--gammurc", rc] if given else []
+                code, out, err = run(*command, *options, BMP, env=env)
+                assert code == 1 and not out, f"exit {code}: {err}"
+                err = err.removeprefix(os.path.basename(CLI) + ": ")
+                assert err.startswith(f'"{rc}": its logfile "{log}" '), err
+                for w in words:
+                    assert w in err, f"{w!r} not in {err!r}"
+            assert nothing_arrived(device), "a part arrived"
+
+
+FULL = [
+    # name, locations taken in the inbox, words in the message, locations of ours left
+    ("no location left: gammu says so", 10000, ["storing part 1 of 3 in folder 1: the folder "
+                                                "is full. Nothing was stored."], 0),
+    ("the last location taken: the phone gives 0",
+     9999, ["storing part 1 of 3 in folder 1: the folder is full (the phone gave the part "
+            "location 0)"], 0),
+    ("one location left: part 2 has none",
+     9998, ["storing part 2 of 3 in folder 1: the folder is full (the phone gave the part "
+            "location 0). Part 1 is stored at location 9999; delete it on the phone"], 1),
+]
+for name, taken, words, ours in FULL:
+    @checks.case(f"store into a full folder is refused, not reported as stored: {name}")
+    def _(name=name, taken=taken, words=words, ours=ours):
+        rc, device, _ = phone("full-" + str(taken))
+        inbox = os.path.join(device, "sms", "1")
+        os.makedirs(inbox)
+        for location in range(1, taken + 1):
+            open(os.path.join(inbox, str(location)), "w").close()
+        code, out, err = run("store", "--gammurc", rc, BMP)
+        assert code == 1 and not out, f"exit {code}: {out} {err}"
+        for w in words:
+            assert w in err, f"{w!r} not in {err!r}"
+        assert "locations 0" not in err, err
+        filled = [f for f in os.listdir(inbox) if os.path.getsize(os.path.join(inbox, f)) > 0]
+        assert len([f for f in filled if f != "0"]) == ours, sorted(filled)
+
+
 checks.finish()
