@@ -7,6 +7,7 @@
 
 #include "core/StoredMessage.h"
 #include "core/module1/Module1.h"
+#include "windows/form1/PhoneProgress.h"
 
 namespace phonekeys {
 namespace {
@@ -31,16 +32,28 @@ std::string Sentence(const pelmora::Failure& failure) {
     return text;
 }
 
+// "Part 1 of 3 stored at location 4": what a progress line says when a part is done.
+pelmora::phone::PartDone Reporting(const ProgressLine& progress, const char* what) {
+    return [progress, what](int part, int parts, int number) {
+        progress("Part " + std::to_string(part) + " of " + std::to_string(parts) + " " + what +
+                 " " + std::to_string(number));
+    };
+}
+
 }  // namespace
 
-void StoreInPhone(const pelmora::phone::Setup& setup) {
+void StoreInPhone(const pelmora::phone::Setup& setup, QWidget* window) {
     const std::optional<pelmora::StoredFile> file = CurrentMessage();
     if (!file) {
         return;
     }
     Module1::Platform& platform = Module1::CurrentPlatform();
-    const pelmora::Result<pelmora::phone::Stored> stored =
-        pelmora::phone::Store(setup, *file, std::nullopt, nullptr);
+    pelmora::Result<pelmora::phone::Stored> stored = pelmora::phone::Stored{};
+    RunOffTheEventThread(
+        window, ConnectingLine, [&](pelmora::phone::Cancel& cancel, const ProgressLine& progress) {
+            stored = pelmora::phone::Store(setup, *file, std::nullopt,
+                                           Reporting(progress, "stored at location"), &cancel);
+        });
     if (!stored) {
         platform.MsgBox(Sentence(stored.failure()));
         return;
@@ -54,7 +67,7 @@ void StoreInPhone(const pelmora::phone::Setup& setup) {
                     pelmora::phone::NumberList(s.locations) + ".");
 }
 
-void SendThroughPhone(const pelmora::phone::Setup& setup) {
+void SendThroughPhone(const pelmora::phone::Setup& setup, QWidget* window) {
     const std::optional<pelmora::StoredFile> file = CurrentMessage();
     if (!file) {
         return;
@@ -76,8 +89,12 @@ void SendThroughPhone(const pelmora::phone::Setup& setup) {
         platform.MsgBox(Sentence(to.failure()));
         return;
     }
-    const pelmora::Result<std::vector<int>> sent =
-        pelmora::phone::Send(setup, *file, to.value(), std::nullopt, nullptr);
+    pelmora::Result<std::vector<int>> sent = std::vector<int>{};
+    RunOffTheEventThread(
+        window, ConnectingLine, [&](pelmora::phone::Cancel& cancel, const ProgressLine& progress) {
+            sent = pelmora::phone::Send(setup, *file, to.value(), std::nullopt,
+                                        Reporting(progress, "sent, message reference"), &cancel);
+        });
     if (!sent) {
         platform.MsgBox(Sentence(sent.failure()));
         return;

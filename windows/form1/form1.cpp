@@ -239,11 +239,11 @@ void Form1::Form_KeyDown(int keyCode, int shift) {
     }
     if (keyCode == 116) {
         ShowHint(L1, phonekeys::StoreHint);
-        phonekeys::StoreInPhone();
+        phonekeys::StoreInPhone({}, this);
     }
     if (keyCode == 117) {
         ShowHint(L1, phonekeys::SendHint);
-        phonekeys::SendThroughPhone();
+        phonekeys::SendThroughPhone({}, this);
     }
     if (keyCode == 79 && shift == 2) {
         ShowOpenFile();
