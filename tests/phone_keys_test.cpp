@@ -2,6 +2,7 @@
 // The window's F5 and F6 on the core's recording platform, with gammu's dummy driver as the
 // phone behind the default configuration (a ~/.gammurc in a home of the test's own).
 #include <gammu.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Key { F5, F6 };
-enum class Phone { None, Dummy };
+enum class Phone { None, Dummy, FifoConfiguration };
 
 struct KeyCase {
     const char* name;
@@ -121,6 +122,9 @@ TEST_P(PhoneKeysTest, DoesWhatTheKeySaysAndSaysItOnce) {
     if (c.phone == Phone::Dummy) {
         WriteConfiguration();
     }
+    if (c.phone == Phone::FifoConfiguration) {
+        ASSERT_EQ(mkfifo((home_ / ".gammurc").c_str(), 0600), 0);
+    }
     if (c.picture) {
         ASSERT_TRUE(
             Module1::LoadBitmap(Bmp("logo.bmp", fixture::OneBitBmp(fixture::Glyphs())).string()));
@@ -139,6 +143,10 @@ TEST_P(PhoneKeysTest, DoesWhatTheKeySaysAndSaysItOnce) {
         ASSERT_EQ(platform.messages.size(), 1U);
         EXPECT_EQ(platform.messages[0].substr(0, c.message.size()), c.message)
             << platform.messages[0];
+        if (c.phone == Phone::FifoConfiguration) {
+            EXPECT_EQ(platform.messages[0], "Cannot read \"" + (home_ / ".gammurc").string() +
+                                                "\": it is not a regular file.");
+        }
     }
     EXPECT_EQ(platform.prompts.size(), c.asked ? 1U : 0U);
     EXPECT_EQ(Inbox().size(), static_cast<std::size_t>(c.stored));
@@ -184,6 +192,25 @@ INSTANTIATE_TEST_SUITE_P(
                 Key::F6,
                 {},
                 "No phone is set up for gammu",
+                false,
+                0,
+                0},
+        // gammu would wait on the FIFO for ever; the one reader names it at once.
+        KeyCase{"f5_with_a_fifo_for_gammurc_says_so",
+                true,
+                Phone::FifoConfiguration,
+                Key::F5,
+                {},
+                "Cannot read \"",
+                false,
+                0,
+                0},
+        KeyCase{"f6_with_a_fifo_for_gammurc_asks_nothing",
+                true,
+                Phone::FifoConfiguration,
+                Key::F6,
+                {},
+                "Cannot read \"",
                 false,
                 0,
                 0},

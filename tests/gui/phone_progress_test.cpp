@@ -137,15 +137,15 @@ private slots:
             QCOMPARE(lineAfterCancel, QString(PhoneProgress::kCancelling));
             QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
         }
-        const int arrived = key == Qt::Key_F5
-                                ? static_cast<int>(QDir(device + "/sms/1").entryList(QDir::Files).size())
-                                : [&] {
-                                      QFile log(folder + "/gammu.log");
-                                      return log.open(QIODevice::ReadOnly)
-                                                 ? Count(QString::fromUtf8(log.readAll()),
-                                                         "SMS Submit")
-                                                 : 0;
-                                  }();
+        const int arrived =
+            key == Qt::Key_F5
+                ? static_cast<int>(QDir(device + "/sms/1").entryList(QDir::Files).size())
+                : [&] {
+                      QFile log(folder + "/gammu.log");
+                      return log.open(QIODevice::ReadOnly)
+                                 ? Count(QString::fromUtf8(log.readAll()), "SMS Submit")
+                                 : 0;
+                  }();
         QCOMPARE(arrived, parts);
         QCOMPARE(Module1::ImageData, image);
         QVERIFY(Module1::SmsText.bytes() == text);
@@ -159,8 +159,7 @@ int main(int argc, char** argv) {
     const QTemporaryDir home;
     const QString runtime = home.path() + "/run";
     if (!home.isValid() || !QDir().mkpath(runtime) ||
-        !QFile::setPermissions(runtime,
-                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
         return 1;
     }
     qputenv("HOME", home.path().toLocal8Bit());

@@ -81,12 +81,13 @@ TEST_P(PhoneCancelTest, OnlyThePartsBeforeTheCancelArrive) {
     };
     std::string failure;
     if (c.call == Call::Store) {
-        const auto stored = pelmora::phone::Store(setup, pelmora::kTemplateBytes, std::nullopt,
-                                                  done, &cancel);
+        const auto stored =
+            pelmora::phone::Store(setup, pelmora::kTemplateBytes, std::nullopt, done, &cancel);
         failure = stored ? "" : pelmora::Describe(stored.failure());
         int parts = 0;
         if (fs::exists(Phone() / "sms" / "1")) {
-            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(Phone() / "sms" / "1")) {
+            for ([[maybe_unused]] const auto& entry :
+                 fs::directory_iterator(Phone() / "sms" / "1")) {
                 ++parts;
             }
         }

@@ -10,7 +10,9 @@
 #include "shell/controls/Dialogs.h"
 
 PhoneProgress::PhoneProgress(QWidget* parent, const QString& line)
-    : QDialog(parent), line_(new QLabel(line, this)), cancelButton_(new QPushButton("Cancel", this)) {
+    : QDialog(parent),
+      line_(new QLabel(line, this)),
+      cancelButton_(new QPushButton("Cancel", this)) {
     setWindowTitle(kAppTitle);
     setModal(true);
     line_->setMinimumWidth(line_->fontMetrics().averageCharWidth() * 48);
@@ -66,7 +68,8 @@ void RunOffTheEventThread(QWidget* window, const std::string& firstLine, const P
                 &box, [&box, text = QString::fromStdString(line)] { box.SetLine(text); },
                 Qt::QueuedConnection);
         });
-        QMetaObject::invokeMethod(&box, [&box] { box.Finish(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &box, [&box] { box.Finish(); }, Qt::QueuedConnection);
     });
     box.exec();
     worker.join();

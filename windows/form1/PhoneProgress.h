@@ -41,8 +41,7 @@ namespace phonekeys {
 
 // Tells the user how far a call has come: one line, UTF-8. Safe to call from the call's thread.
 using ProgressLine = std::function<void(const std::string& line)>;
-using PhoneCall =
-    std::function<void(pelmora::phone::Cancel& cancel, const ProgressLine& progress)>;
+using PhoneCall = std::function<void(pelmora::phone::Cancel& cancel, const ProgressLine& progress)>;
 
 // Runs `call` on a thread of its own under a modal PhoneProgress over `window`, which keeps
 // painting and answering the window system meanwhile; returns when the call has returned.
