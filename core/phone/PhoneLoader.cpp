@@ -96,6 +96,78 @@ private:
     int fd_;
 };
 
+// offset + length, or the largest value where that would not fit.
+std::uint64_t End(std::uint64_t offset, std::uint64_t length) {
+    return offset > UINT64_MAX - length ? UINT64_MAX : offset + length;
+}
+
+// What an ELF file's headers say of it: how far into the file they place bytes, and the
+// content of the mark section, empty if it has none.
+struct Placed {
+    std::uint64_t end = 0;
+    std::string mark;
+};
+
+// Walks the program and section headers, which the caller has found to lie in the file.
+bool ReadPlaces(int fd, const Ehdr& header, std::uint64_t size, Placed& placed) {
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Phdr segment{};
+        if (!ReadAt(fd, &segment, sizeof segment, header.e_phoff + i * sizeof(Phdr))) {
+            return false;
+        }
+        placed.end = std::max(placed.end, End(segment.p_offset, segment.p_filesz));
+    }
+    Shdr names{};
+    if (!ReadAt(fd, &names, sizeof names,
+                header.e_shoff + std::uint64_t{header.e_shstrndx} * sizeof(Shdr))) {
+        return false;
+    }
+    for (unsigned i = 0; i < header.e_shnum; ++i) {
+        Shdr section{};
+        if (!ReadAt(fd, &section, sizeof section, header.e_shoff + i * sizeof(Shdr))) {
+            return false;
+        }
+        if (section.sh_type == SHT_NOBITS) {
+            continue;  // takes no room in the file
+        }
+        placed.end = std::max(placed.end, End(section.sh_offset, section.sh_size));
+        char name[sizeof kModuleMarkSection] = {};
+        if (End(section.sh_offset, section.sh_size) <= size && section.sh_size <= 4096 &&
+            section.sh_name < names.sh_size &&
+            ReadAt(fd, name, sizeof name, End(names.sh_offset, section.sh_name)) &&
+            std::memcmp(name, kModuleMarkSection, sizeof name) == 0) {
+            placed.mark.resize(section.sh_size);
+            if (!ReadAt(fd, placed.mark.data(), placed.mark.size(), section.sh_offset)) {
+                placed.mark.clear();
+            }
+        }
+    }
+    return true;
+}
+
+// The ELF header says a shared object for this program's word size and processor.
+Result<void> CheckIdentity(const std::string& path, const Ehdr& header) {
+    Ehdr own{};
+    if (OwnHeader(own)) {
+        if (header.e_ident[EI_CLASS] != own.e_ident[EI_CLASS]) {
+            return Unusable(path, std::string("it is a ") +
+                                      (header.e_ident[EI_CLASS] == ELFCLASS32 ? "32" : "64") +
+                                      "-bit module, and this program is " + (kWide ? "64" : "32") +
+                                      "-bit");
+        }
+        if (header.e_ident[EI_DATA] != own.e_ident[EI_DATA] || header.e_machine != own.e_machine) {
+            return Unusable(path, "it is made for another kind of processor (ELF machine " +
+                                      std::to_string(header.e_machine) + ", this program's is " +
+                                      std::to_string(own.e_machine) + ")");
+        }
+    }
+    if (header.e_type != ET_DYN || header.e_phentsize != sizeof(Phdr) ||
+        header.e_shentsize != sizeof(Shdr) || header.e_shstrndx >= header.e_shnum) {
+        return Unusable(path, "it is not a shared object of this program's kind");
+    }
+    return {};
+}
+
 // Reads the module as the loader would map it, so that a file that is not whole, not a
 // module for this program, or from another build is refused here: mapped, such a file can
 // kill the program with SIGBUS, and a FIFO would block the loader for ever.
@@ -133,75 +205,25 @@ Result<void> CheckModule(const std::string& path) {
     if (size < sizeof header) {
         return cutShort(sizeof header);
     }
-    Ehdr own{};
-    if (OwnHeader(own)) {
-        if (header.e_ident[EI_CLASS] != own.e_ident[EI_CLASS]) {
-            return Unusable(path, std::string("it is a ") +
-                                      (header.e_ident[EI_CLASS] == ELFCLASS32 ? "32" : "64") +
-                                      "-bit module, and this program is " + (kWide ? "64" : "32") +
-                                      "-bit");
-        }
-        if (header.e_ident[EI_DATA] != own.e_ident[EI_DATA] || header.e_machine != own.e_machine) {
-            return Unusable(path, "it is made for another kind of processor (ELF machine " +
-                                      std::to_string(header.e_machine) + ", this program's is " +
-                                      std::to_string(own.e_machine) + ")");
-        }
+    if (Result<void> identity = CheckIdentity(path, header); !identity) {
+        return identity;
     }
-    if (header.e_type != ET_DYN || header.e_phentsize != sizeof(Phdr) ||
-        header.e_shentsize != sizeof(Shdr) || header.e_shstrndx >= header.e_shnum) {
-        return Unusable(path, "it is not a shared object of this program's kind");
-    }
-    // Every byte the headers place must be in the file.
     const std::uint64_t headersEnd =
-        std::max(header.e_phoff + std::uint64_t{header.e_phnum} * sizeof(Phdr),
-                 header.e_shoff + std::uint64_t{header.e_shnum} * sizeof(Shdr));
-    if (headersEnd > size) {
+        std::max(End(header.e_phoff, std::uint64_t{header.e_phnum} * sizeof(Phdr)),
+                 End(header.e_shoff, std::uint64_t{header.e_shnum} * sizeof(Shdr)));
+    Placed placed;
+    if (headersEnd > size || !ReadPlaces(file.get(), header, size, placed)) {
         return cutShort(headersEnd);
     }
-    std::uint64_t needed = headersEnd;
-    for (unsigned i = 0; i < header.e_phnum; ++i) {
-        Phdr segment{};
-        if (!ReadAt(file.get(), &segment, sizeof segment, header.e_phoff + i * sizeof(Phdr))) {
-            return cutShort(headersEnd);
-        }
-        needed = std::max<std::uint64_t>(needed, segment.p_offset + segment.p_filesz);
+    if (placed.end > size) {
+        return cutShort(placed.end);
     }
-    std::string mark;
-    Shdr names{};
-    if (!ReadAt(file.get(), &names, sizeof names,
-                header.e_shoff + std::uint64_t{header.e_shstrndx} * sizeof(Shdr))) {
-        return cutShort(headersEnd);
-    }
-    for (unsigned i = 0; i < header.e_shnum; ++i) {
-        Shdr section{};
-        if (!ReadAt(file.get(), &section, sizeof section, header.e_shoff + i * sizeof(Shdr))) {
-            return cutShort(headersEnd);
-        }
-        if (section.sh_type == SHT_NOBITS) {
-            continue;
-        }
-        needed = std::max<std::uint64_t>(needed, section.sh_offset + section.sh_size);
-        char name[sizeof kModuleMarkSection] = {};
-        if (section.sh_offset + section.sh_size > size || section.sh_size > 4096 ||
-            section.sh_name >= names.sh_size ||
-            !ReadAt(file.get(), name, sizeof name, names.sh_offset + section.sh_name) ||
-            std::memcmp(name, kModuleMarkSection, sizeof name) != 0) {
-            continue;
-        }
-        mark.resize(section.sh_size);
-        if (!ReadAt(file.get(), mark.data(), mark.size(), section.sh_offset)) {
-            mark.clear();
-        }
-    }
-    if (needed > size) {
-        return cutShort(needed);
-    }
-    const std::string wanted(kModuleMark, sizeof kModuleMark);
-    if (mark.empty()) {
+    if (placed.mark.empty()) {
         return Unusable(path, "it is not Pelmora's phone support (it has no " +
                                   std::string(kModuleMarkSection) + " section)");
     }
-    if (mark != wanted) {
+    if (placed.mark != std::string(kModuleMark, sizeof kModuleMark)) {
+        std::string mark = placed.mark;
         mark.erase(std::find(mark.begin(), mark.end(), '\0'), mark.end());
         return Unusable(path, "it is marked \"" + mark + "\", and this program needs \"" +
                                   std::string(kModuleMark) + "\"");
