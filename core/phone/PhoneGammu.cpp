@@ -96,7 +96,7 @@ struct IniDeleter {
     void operator()(INI_Section* section) const { INI_Free(section); }
 };
 
-// Whether a step failed because the user cancelled it.
+// Whether the user has asked the call to stop.
 bool Cancelled(const Cancel* cancel) {
     return cancel != nullptr && cancel->Requested();
 }
@@ -348,12 +348,17 @@ Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::o
         }
         // A full folder, on some phones and gammu's dummy driver, gives no error but a
         // location of 0 or one given before, where the part overwrites another.
-        if (message.Location <= 0 || std::find(stored.locations.begin(), stored.locations.end(),
-                                               message.Location) != stored.locations.end()) {
+        const auto given =
+            std::find(stored.locations.begin(), stored.locations.end(), message.Location);
+        if (message.Location <= 0 || given != stored.locations.end()) {
+            const std::string over =
+                message.Location <= 0
+                    ? std::string("another message")
+                    : "part " + std::to_string(given - stored.locations.begin() + 1);
             return PhoneRefusal(step + ": the folder is full (the phone gave the part location " +
-                                std::to_string(message.Location) +
-                                (message.Location > 0 ? ", which it had given before" : "") + ")" +
-                                storedSoFar());
+                                std::to_string(message.Location) + ", where it may be over " +
+                                over + ")" +
+                                (stored.locations.empty() ? std::string() : storedSoFar()));
         }
         stored.locations.push_back(message.Location);
         if (done) {

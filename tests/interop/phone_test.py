@@ -507,10 +507,11 @@ FULL = [
                                                 "is full. Nothing was stored."], 0),
     ("the last location taken: the phone gives 0",
      9999, ["storing part 1 of 3 in folder 1: the folder is full (the phone gave the part "
-            "location 0)"], 0),
+            "location 0, where it may be over another message)."], 0),
     ("one location left: part 2 has none",
      9998, ["storing part 2 of 3 in folder 1: the folder is full (the phone gave the part "
-            "location 0). Part 1 is stored at location 9999; delete it on the phone"], 1),
+            "location 0, where it may be over another message). Part 1 is stored at location "
+            "9999; delete it on the phone"], 1),
 ]
 for name, taken, words, ours in FULL:
     @checks.case(f"store into a full folder is refused, not reported as stored: {name}")
