@@ -355,10 +355,12 @@ Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::o
                 message.Location <= 0
                     ? std::string("another message")
                     : "part " + std::to_string(given - stored.locations.begin() + 1);
-            return PhoneRefusal(step + ": the folder is full (the phone gave the part location " +
-                                std::to_string(message.Location) + ", where it may be over " +
-                                over + ")" +
-                                (stored.locations.empty() ? std::string() : storedSoFar()));
+            std::string refusal = step + ": the folder is full (the phone gave the part location ";
+            refusal += std::to_string(message.Location) + ", where it may be over " + over + ")";
+            if (!stored.locations.empty()) {
+                refusal += storedSoFar();
+            }
+            return PhoneRefusal(std::move(refusal));
         }
         stored.locations.push_back(message.Location);
         if (done) {
