@@ -7,6 +7,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -150,6 +154,46 @@ private slots:
         QCOMPARE(Module1::ImageData, image);
         QVERIFY(Module1::SmsText.bytes() == text);
         QVERIFY(p.form1().findChild<PhoneProgress*>() == nullptr);
+    }
+
+    // The lines a call reports from its own thread reach the box, and the call sees Cancel.
+    void progressLinesReachTheBoxAndCancelReachesTheCall() {
+        StartedProgram p;
+        QStringList seen;
+        std::atomic<bool> firstSeen = false;
+        QTimer user;
+        user.setInterval(20);
+        connect(&user, &QTimer::timeout, [&] {
+            auto* box = p.form1().findChild<PhoneProgress*>();
+            if (box == nullptr || (!seen.isEmpty() && seen.back() == box->line())) {
+                return;
+            }
+            seen << box->line();
+            firstSeen = true;
+            if (box->line().startsWith("Part 1 ")) {
+                QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+                seen << box->line();
+            }
+        });
+        user.start();
+        bool sawCancel = false;
+        phonekeys::RunOffTheEventThread(
+            &p.form1(), "Connecting to the phone...",
+            [&](pelmora::phone::Cancel& cancel, const phonekeys::ProgressLine& progress) {
+                for (int wait = 0; wait < 500 && !firstSeen; ++wait) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                progress("Part 1 of 3 stored at location 7");
+                for (int wait = 0; wait < 500 && !cancel.Requested(); ++wait) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                sawCancel = cancel.Requested();
+            });
+        user.stop();
+        QVERIFY(sawCancel);
+        QCOMPARE(seen,
+                 (QStringList{"Connecting to the phone...", "Part 1 of 3 stored at location 7",
+                              PhoneProgress::kCancelling}));
     }
 };
 
