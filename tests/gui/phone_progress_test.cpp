@@ -121,6 +121,8 @@ private slots:
             }
             ++ticksWithBox;
             if (phone == Phone::Silent && ticksWithBox == 10) {
+                // The window under the box takes no keys: a second F5 or F6 starts nothing.
+                QTest::keyClick(p.form1().windowHandle(), Qt::Key(key));
                 lineSeen = box->line();
                 auto* cancel = box->findChild<QPushButton*>();
                 QVERIFY(cancel != nullptr && cancel->text() == "Cancel");
@@ -135,6 +137,7 @@ private slots:
         user.stop();
 
         QCOMPARE(p.dialogs.messages, QStringList{message});
+        QCOMPARE(p.dialogs.prompts.size(), key == Qt::Key_F6 ? 1 : 0);
         if (phone == Phone::Silent) {
             QVERIFY2(ticksWithBox >= 10, qPrintable(QString::number(ticksWithBox)));
             QCOMPARE(lineSeen, QString("Connecting to the phone..."));
