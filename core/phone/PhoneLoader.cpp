@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/Product.h"
 #include "core/phone/PhoneBackend.h"
@@ -96,6 +97,10 @@ private:
     int fd_;
 };
 
+// Far more than a module's section names or its mark take.
+constexpr std::uint64_t kMaxSectionNames = 1U << 16U;
+constexpr std::uint64_t kMaxMark = 4096;
+
 // offset + length, or the largest value where that would not fit.
 std::uint64_t End(std::uint64_t offset, std::uint64_t length) {
     return offset > UINT64_MAX - length ? UINT64_MAX : offset + length;
@@ -108,37 +113,37 @@ struct Placed {
     std::string mark;
 };
 
-// Walks the program and section headers, which the caller has found to lie in the file.
+// Walks the program and section headers, which the caller has found to lie in the file;
+// each table, and the section names, in one read.
 bool ReadPlaces(int fd, const Ehdr& header, std::uint64_t size, Placed& placed) {
-    for (unsigned i = 0; i < header.e_phnum; ++i) {
-        Phdr segment{};
-        if (!ReadAt(fd, &segment, sizeof segment, header.e_phoff + i * sizeof(Phdr))) {
-            return false;
-        }
-        placed.end = std::max(placed.end, End(segment.p_offset, segment.p_filesz));
-    }
-    Shdr names{};
-    if (!ReadAt(fd, &names, sizeof names,
-                header.e_shoff + std::uint64_t{header.e_shstrndx} * sizeof(Shdr))) {
+    std::vector<Phdr> segments(header.e_phnum);
+    std::vector<Shdr> sections(header.e_shnum);
+    if (!ReadAt(fd, segments.data(), segments.size() * sizeof(Phdr), header.e_phoff) ||
+        !ReadAt(fd, sections.data(), sections.size() * sizeof(Shdr), header.e_shoff)) {
         return false;
     }
-    for (unsigned i = 0; i < header.e_shnum; ++i) {
-        Shdr section{};
-        if (!ReadAt(fd, &section, sizeof section, header.e_shoff + i * sizeof(Shdr))) {
+    for (const Phdr& segment : segments) {
+        placed.end = std::max(placed.end, End(segment.p_offset, segment.p_filesz));
+    }
+    const Shdr& names = sections[header.e_shstrndx];
+    std::string nameBytes;
+    if (End(names.sh_offset, names.sh_size) <= size && names.sh_size <= kMaxSectionNames) {
+        nameBytes.resize(names.sh_size);
+        if (!ReadAt(fd, nameBytes.data(), nameBytes.size(), names.sh_offset)) {
             return false;
         }
+    }
+    for (const Shdr& section : sections) {
         if (section.sh_type == SHT_NOBITS) {
             continue;  // takes no room in the file
         }
         placed.end = std::max(placed.end, End(section.sh_offset, section.sh_size));
-        char name[sizeof kModuleMarkSection] = {};
-        if (End(section.sh_offset, section.sh_size) <= size && section.sh_size <= 4096 &&
-            section.sh_name < names.sh_size &&
-            ReadAt(fd, name, sizeof name, End(names.sh_offset, section.sh_name)) &&
-            std::memcmp(name, kModuleMarkSection, sizeof name) == 0) {
+        if (section.sh_name < nameBytes.size() &&
+            std::strcmp(nameBytes.c_str() + section.sh_name, kModuleMarkSection) == 0 &&
+            End(section.sh_offset, section.sh_size) <= size && section.sh_size <= kMaxMark) {
             placed.mark.resize(section.sh_size);
             if (!ReadAt(fd, placed.mark.data(), placed.mark.size(), section.sh_offset)) {
-                placed.mark.clear();
+                return false;
             }
         }
     }
