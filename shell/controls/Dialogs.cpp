@@ -18,8 +18,8 @@ QWidget* VisibleParent(QWidget* parent) {
     return parent != nullptr && parent->isVisible() ? parent : nullptr;
 }
 
-// Centres the box on what shows of its parent's window: a shaped window's visible part, not
-// the whole rectangle the window system would centre on.
+}  // namespace
+
 void CentreOnParent(QWidget& box) {
     const QWidget* parent = box.parentWidget();
     if (parent == nullptr) {
@@ -30,8 +30,6 @@ void CentreOnParent(QWidget& box) {
     box.adjustSize();
     box.move(window->mapToGlobal(shown.center()) - box.rect().center());
 }
-
-}  // namespace
 
 void QtDialogs::MsgBox(QWidget* parent, const QString& prompt) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), DisplayLines(prompt),

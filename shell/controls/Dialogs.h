@@ -27,5 +27,9 @@ public:
     QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) override;
 };
 
+// Centres a box on what shows of its parent's window: a shaped window's visible part, not
+// the whole rectangle the window system would centre on. For every box over the window.
+void CentreOnParent(QWidget& box);
+
 // Shown in every box's title bar.
 inline const char* const kAppTitle = "Pelmora";

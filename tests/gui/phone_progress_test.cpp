@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <QApplication>
@@ -111,6 +112,7 @@ private slots:
         int ticksWithBox = 0;
         QString lineSeen;
         QString lineAfterCancel;
+        QPoint boxOffCentre;
         QTimer user;
         user.setInterval(20);
         connect(&user, &QTimer::timeout, [&] {
@@ -124,6 +126,9 @@ private slots:
                 // The window under the box takes no keys: a second F5 or F6 starts nothing.
                 QTest::keyClick(p.form1().windowHandle(), Qt::Key(key));
                 lineSeen = box->line();
+                // Centred on the phone that shows, as every box over the window is.
+                boxOffCentre = box->geometry().center() -
+                               p.form1().mapToGlobal(QRect(4, 0, 191, 275).center());
                 auto* cancel = box->findChild<QPushButton*>();
                 QVERIFY(cancel != nullptr && cancel->text() == "Cancel");
                 QTest::mouseClick(cancel, Qt::LeftButton);
@@ -142,6 +147,8 @@ private slots:
             QVERIFY2(ticksWithBox >= 10, qPrintable(QString::number(ticksWithBox)));
             QCOMPARE(lineSeen, QString("Connecting to the phone..."));
             QCOMPARE(lineAfterCancel, QString(PhoneProgress::kCancelling));
+            QVERIFY2(std::abs(boxOffCentre.x()) <= 4 && std::abs(boxOffCentre.y()) <= 4,
+                     qPrintable(QString("%1,%2 off").arg(boxOffCentre.x()).arg(boxOffCentre.y())));
             QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
         }
         const int arrived =

@@ -71,6 +71,7 @@ void RunOffTheEventThread(QWidget* window, const std::string& firstLine, const P
         QMetaObject::invokeMethod(
             &box, [&box] { box.Finish(); }, Qt::QueuedConnection);
     });
+    CentreOnParent(box);
     box.exec();
     worker.join();
 }
