@@ -10,7 +10,6 @@ import atexit
 import os
 import re
 import shutil
-import stat
 import subprocess
 import sys
 import tempfile
@@ -19,13 +18,12 @@ import gammu
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import checks  # noqa: E402
-from own_home import own_home  # noqa: E402
 
 CLI, GAMMU, MODULE = sys.argv[1], sys.argv[2], sys.argv[3]
-# Everything below, HOME and the XDG folders included, lives in one folder that goes at exit.
-_home = own_home("pelmora-phone-test-")
-tmp = _home.__enter__()
-atexit.register(_home.__exit__, None, None, None)
+# Everything the cases make lives in one folder, which goes at exit whatever happens; the
+# launcher gives the run a home, XDG folders and a temporary folder of its own.
+tmp = tempfile.mkdtemp(prefix="pelmora-phone-test-")
+atexit.register(shutil.rmtree, tmp, True)
 
 
 def run(*args, env=None, cwd=None, program=False):
