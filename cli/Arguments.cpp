@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "cli/MessageSource.h"
 #include "cli/Options.h"
+#include "core/StoredMessage.h"
 
 namespace cli {
 namespace {
@@ -142,7 +142,7 @@ std::string CheckCombination(const Arguments& a) {
     if (a.outputDir && std::find(a.inputs.begin(), a.inputs.end(), "-") != a.inputs.end()) {
         return "standard input has no name to give its output in -O DIR; use -o OUT";
     }
-    if (IsPhoneCommand(a.command) && NamesStoredFile(a.inputs.front())) {
+    if (IsPhoneCommand(a.command) && pelmora::IsStoredMessageName(a.inputs.front())) {
         if (const char* option = PictureOption(a)) {
             return std::string(option) + " is for a picture; \"" + a.inputs.front() +
                    "\" already holds its text, signature and picture";

@@ -113,13 +113,13 @@ private:
 
 }  // namespace
 
-int RunConvert(const Arguments& a, const FieldChoices& fields) {
+int RunConvert(const Arguments& a, const pelmora::MessageFields& fields) {
     const MessageText text = ReadMessageText(a.text, a.textFile, fields.TextLimit());
     if (!text) {
         std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(text.failure()).c_str());
         return 1;
     }
-    const pelmora::TextField field = pelmora::TextFieldFor(text.value(), fields.Suffix());
+    const pelmora::TextField field = pelmora::TextFieldFor(text.value(), fields);
     const PictureOptions options = PictureOptionsOf(a);
     if (a.outputDir) {
         std::error_code ec;
@@ -160,9 +160,7 @@ int RunConvert(const Arguments& a, const FieldChoices& fields) {
             }
         }
         if (error.empty()) {
-            pelmora::AssembleStoredMessageInto(file, pelmora::kTemplateBytes, field,
-                                               picture.value());
-            fields.ApplyTo(file);
+            pelmora::BuildStoredMessageInto(file, field, picture.value(), fields);
             pelmora::Result<void> written;
             if (toStandardOutput) {
                 written = pelmora::fileio::WriteStandardOutput(pelmora::View(file));

@@ -3,29 +3,8 @@
 
 #include "core/Latin1.h"
 #include "core/LocalClock.h"
-#include "core/StoredMessage.h"
 
 namespace cli {
-
-std::string FieldChoices::Suffix() const {
-    return signatureSuffix.value_or(pelmora::kSignatureSuffix);
-}
-
-std::size_t FieldChoices::TextLimit() const {
-    return pelmora::TextLimit(Suffix());
-}
-
-void FieldChoices::ApplyTo(pelmora::StoredFile& file) const {
-    if (serviceCentre) {
-        pelmora::SetServiceCentre(file, *serviceCentre);
-    }
-    if (sender) {
-        pelmora::SetSender(file, *sender);
-    }
-    if (firstTime) {
-        pelmora::SetTimeStamps(file, *firstTime);
-    }
-}
 
 pelmora::Result<pelmora::TimeStamp> TimeOf(const std::string& option, std::time_t now) {
     if (option == "now") {
@@ -46,9 +25,9 @@ pelmora::Result<pelmora::TimeStamp> TimeOf(const std::string& option, std::time_
     return pelmora::CheckTimeStamp(local.value(), "the time \"" + option + "\"");
 }
 
-pelmora::Result<FieldChoices> FieldChoicesOf(const Arguments& a, bool smscIsStored,
-                                             std::time_t now) {
-    FieldChoices choices;
+pelmora::Result<pelmora::MessageFields> FieldsOf(const Arguments& a, bool smscIsStored,
+                                                 std::time_t now) {
+    pelmora::MessageFields choices;
     if (a.smsc && smscIsStored) {
         pelmora::Result<std::string> centre = pelmora::ParseStoredServiceCentre(*a.smsc);
         if (!centre) {

@@ -1,30 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/MessageSource.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "cli/Input.h"
 #include "cli/MessageText.h"
 #include "core/Layout.h"
 #include "core/StoredMessage.h"
+#include "core/StoredMessageReader.h"
 
 namespace cli {
-
-bool NamesStoredFile(const std::string& path) {
-    if (path.size() < 4) {
-        return false;
-    }
-    std::string ending = path.substr(path.size() - 4);
-    std::transform(ending.begin(), ending.end(), ending.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ending == ".smi";
-}
-
-std::string ProblemLine(const pelmora::LayoutProblem& p) {
-    return "problem at offset " + std::to_string(p.offset) + " (" + p.field + "): expected " +
-           p.expected + ", found " + p.found;
-}
 
 pelmora::Result<pelmora::StoredFile> BuildMessage(const MessageSource& source) {
     pelmora::StoredFile file{};
@@ -39,11 +22,12 @@ pelmora::Result<pelmora::StoredFile> BuildMessage(const MessageSource& source) {
                                  std::to_string(m.problems.size()) + " problem" +
                                  (m.problems.size() == 1 ? "" : "s") + "):";
             for (const pelmora::LayoutProblem& p : m.problems) {
-                detail += "\n  " + ProblemLine(p);
+                detail += "\n  problem " + pelmora::ProblemText(p);
             }
             return pelmora::InvalidContent(source.input, detail, pelmora::Failure::Step::Use);
         }
         file = pelmora::FirstBytes<pelmora::kFileSize>(bytes.value());
+        pelmora::ApplyFields(file, source.fields);
     } else {
         const MessageText text =
             ReadMessageText(source.text, source.textFile, source.fields.TextLimit());
@@ -54,11 +38,9 @@ pelmora::Result<pelmora::StoredFile> BuildMessage(const MessageSource& source) {
         if (!picture) {
             return picture.failure();
         }
-        pelmora::AssembleStoredMessageInto(
-            file, pelmora::kTemplateBytes,
-            pelmora::TextFieldFor(text.value(), source.fields.Suffix()), picture.value());
+        file = pelmora::BuildStoredMessage(pelmora::TextFieldFor(text.value(), source.fields),
+                                           picture.value(), source.fields);
     }
-    source.fields.ApplyTo(file);
     return file;
 }
 

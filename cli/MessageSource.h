@@ -4,11 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "cli/FieldOptions.h"
 #include "cli/Picture.h"
 #include "core/Bytes.h"
+#include "core/MessageFields.h"
 #include "core/Result.h"
-#include "core/StoredMessageReader.h"
 
 namespace cli {
 
@@ -20,18 +19,12 @@ struct MessageSource {
     PictureOptions picture;
     std::optional<std::string> text;
     std::optional<std::string> textFile;
-    FieldChoices fields;
+    pelmora::MessageFields fields;
 };
-
-// Whether a name is a stored-message file's: it ends in .smi, in any case.
-[[nodiscard]] bool NamesStoredFile(const std::string& path);
 
 // The 544 bytes to send: a .smi file read through the same checks as show (a file whose
 // layout does not hold is refused with every difference), or the picture converted with its
 // text; then the chosen fields.
 [[nodiscard]] pelmora::Result<pelmora::StoredFile> BuildMessage(const MessageSource& source);
-
-// One difference as show prints it: "problem at offset 9 (header time stamp): expected ..."
-[[nodiscard]] std::string ProblemLine(const pelmora::LayoutProblem& problem);
 
 }  // namespace cli

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <utility>
 
+#include "cli/FieldOptions.h"
 #include "cli/Input.h"
 #include "cli/MessageText.h"
 #include "core/AtomicFile.h"
 #include "core/FileIo.h"
 #include "core/GammuBackup.h"
 #include "core/Pdu.h"
+#include "core/StoredMessage.h"
 
 namespace cli {
 namespace {
@@ -39,7 +41,7 @@ pelmora::Result<int> Count(const std::string& text, const char* option, int min,
 }
 
 pelmora::Result<MessageSource> SourceOf(const Arguments& a, bool smscIsStored, std::time_t now) {
-    pelmora::Result<FieldChoices> fields = FieldChoicesOf(a, smscIsStored, now);
+    pelmora::Result<pelmora::MessageFields> fields = FieldsOf(a, smscIsStored, now);
     if (!fields) {
         return fields.failure();
     }
@@ -52,7 +54,7 @@ pelmora::Result<MessageSource> SourceOf(const Arguments& a, bool smscIsStored, s
     }
     MessageSource source;
     source.input = a.inputs.front();
-    source.storedFile = NamesStoredFile(source.input);
+    source.storedFile = pelmora::IsStoredMessageName(source.input);
     source.picture = PictureOptionsOf(a);
     source.text = a.text;
     source.textFile = a.textFile;

@@ -69,8 +69,7 @@ void PrintText(const std::string& path, const pelmora::Inspection& m) {
         }
     }
     for (const pelmora::LayoutProblem& p : m.problems) {
-        std::printf("problem at offset %zu (%s): expected %s, found %s\n", p.offset,
-                    p.field.c_str(), p.expected.c_str(), p.found.c_str());
+        std::printf("problem %s\n", pelmora::ProblemText(p).c_str());
     }
 }
 

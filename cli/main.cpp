@@ -32,7 +32,7 @@ int Run(const cli::Arguments& a) {
     // The message's fields and numbers are checked before any file is read or phone touched.
     const std::time_t now = std::time(nullptr);
     if (a.command == "convert") {
-        const pelmora::Result<cli::FieldChoices> fields = cli::FieldChoicesOf(a, true, now);
+        const pelmora::Result<pelmora::MessageFields> fields = cli::FieldsOf(a, true, now);
         return fields ? cli::RunConvert(a, fields.value()) : Usage(a, fields.failure());
     }
     if (a.command == "store") {

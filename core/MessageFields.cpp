@@ -82,8 +82,17 @@ int Number(std::string_view text, std::size_t at, std::size_t width) {
 
 }  // namespace
 
+std::string MessageFields::Suffix() const {
+    return signatureSuffix.value_or(kSignatureSuffix);
+}
+
+std::size_t MessageFields::TextLimit() const {
+    return pelmora::TextLimit(Suffix());
+}
+
 MessageFields DefaultFields() {
-    return {kServiceCentre, {"000555", false}, {2003, 4, 24, 14, 33, 22, 16}, kSignatureSuffix};
+    return {std::string(kServiceCentre), Address{"000555", false},
+            TimeStamp{2003, 4, 24, 14, 33, 22, 16}, std::string(kSignatureSuffix)};
 }
 
 Result<Address> ParseNumber(std::string_view text, std::string_view what, std::size_t minDigits,
@@ -343,9 +352,15 @@ void SetTimeStamps(StoredFile& file, const TimeStamp& first) {
 }
 
 void ApplyFields(StoredFile& file, const MessageFields& fields) {
-    SetServiceCentre(file, fields.serviceCentre);
-    SetSender(file, fields.sender);
-    SetTimeStamps(file, fields.firstTime);
+    if (fields.serviceCentre) {
+        SetServiceCentre(file, *fields.serviceCentre);
+    }
+    if (fields.sender) {
+        SetSender(file, *fields.sender);
+    }
+    if (fields.firstTime) {
+        SetTimeStamps(file, *fields.firstTime);
+    }
 }
 
 std::string ServiceCentreOf(const StoredFile& file) {

@@ -38,12 +38,17 @@ struct TimeStamp {
     friend bool operator==(const TimeStamp&, const TimeStamp&) = default;
 };
 
-// What the options set; the defaults are the template's own values.
+// The fields the user chose; one left unset keeps the template's (or the stored file's) value,
+// so a message with none set is byte for byte the template's.
 struct MessageFields {
-    std::string serviceCentre;    // 11 or 12 digits, always international
-    Address sender;               // 5 or 6 digits
-    TimeStamp firstTime;          // record 1's; records 2 and 3 follow a second apart
-    std::string signatureSuffix;  // appended to the text, ISO-8859-1; empty for none
+    std::optional<std::string> serviceCentre;    // 11 or 12 digits, always international
+    std::optional<Address> sender;               // 5 or 6 digits
+    std::optional<TimeStamp> firstTime;          // record 1's; 2 and 3 follow a second apart
+    std::optional<std::string> signatureSuffix;  // after the text, ISO-8859-1; "" for none
+
+    // The suffix the text item gets (the build's unless one is set), and the text's room.
+    [[nodiscard]] std::string Suffix() const;
+    [[nodiscard]] std::size_t TextLimit() const;
 };
 
 inline constexpr std::size_t kStoredServiceCentreDigitsMin = 11;
@@ -53,7 +58,8 @@ inline constexpr std::size_t kStoredSenderDigitsMax = 6;
 inline constexpr std::size_t kAddressDigitsMax = 20;  // an SMS address field's 10 octets
 inline constexpr int kMaxZoneQuarters = 56;           // 14 hours either side of GMT
 
-// The build's service centre, sender 000555, 2003-04-24 14:33:22 +04:00, the build's signature.
+// Every field set to the template's own value: the build's service centre, sender 000555,
+// 2003-04-24 14:33:22 +04:00, the build's signature.
 [[nodiscard]] MessageFields DefaultFields();
 
 // Numbers as the user writes them: digits, optionally one leading "+". `what` names the
@@ -99,7 +105,7 @@ struct ParsedTime {
 [[nodiscard]] std::string SwappedBcd(std::string_view digits);
 
 // Each writes one field into every record (and the time stamps also into the header, which
-// carries record 3's), at the template's offsets.
+// carries record 3's), at the template's offsets; ApplyFields writes those that are set.
 void SetServiceCentre(StoredFile& file, std::string_view digits);
 void SetSender(StoredFile& file, const Address& sender);
 void SetTimeStamps(StoredFile& file, const TimeStamp& first);

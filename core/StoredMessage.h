@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Bytes.h"
+#include "core/MessageFields.h"
 #include "core/TemplateList.h"
 
 namespace pelmora {
@@ -29,6 +30,24 @@ extern const char kSignatureSuffix[];
 void AssembleStoredMessageInto(StoredFile& out, const StoredFile& smiTemplate,
                                const TextField& smsText, const ImageRows& imageData);
 
+// The one way a message is made: the template's stretches around the text item and the
+// picture, then each field that is set. With no field set it is AssembleStoredMessage's file.
+[[nodiscard]] StoredFile BuildStoredMessage(const TextField& smsText, const ImageRows& imageData,
+                                            const MessageFields& fields = {},
+                                            const StoredFile& smiTemplate = kTemplateBytes);
+
+// The same into an existing file buffer.
+void BuildStoredMessageInto(StoredFile& out, const TextField& smsText, const ImageRows& imageData,
+                            const MessageFields& fields = {},
+                            const StoredFile& smiTemplate = kTemplateBytes);
+
+// Whether a name is a stored-message file's: it ends in .smi, in any case.
+[[nodiscard]] bool IsStoredMessageName(std::string_view path);
+
+// Whether bytes begin as a stored-message file does (its header's fixed first bytes), to
+// tell one from a picture whatever its name.
+[[nodiscard]] bool StartsAsStoredMessage(std::string_view bytes);
+
 // "24/04/2003" and "14:33:24" give "24.04.2003-14.33.24-out.smi".
 [[nodiscard]] std::string OutputFileName(std::string dateText, std::string timeText);
 
@@ -36,5 +55,7 @@ void AssembleStoredMessageInto(StoredFile& out, const StoredFile& smiTemplate,
 // padded with spaces or cut to the field's length.
 [[nodiscard]] TextField TextFieldFor(std::string_view latin1Text,
                                      std::string_view signature = kSignatureSuffix);
+// The same with the signature the fields choose.
+[[nodiscard]] TextField TextFieldFor(std::string_view latin1Text, const MessageFields& fields);
 
 }  // namespace pelmora

@@ -236,4 +236,9 @@ Inspection InspectStoredMessage(std::string_view file) {
     return result;
 }
 
+std::string ProblemText(const LayoutProblem& p) {
+    return "at offset " + std::to_string(p.offset) + " (" + p.field + "): expected " + p.expected +
+           ", found " + p.found;
+}
+
 }  // namespace pelmora

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Reads a stored-message file back and checks it against the layout the converter writes:
-// the inspection half of the format, for pelmora-cli show and for tests.
+// the inspection half of the format.
 namespace pelmora {
 
 struct LayoutProblem {
@@ -33,6 +33,10 @@ struct Inspection {
 
     [[nodiscard]] bool valid() const { return problems.empty(); }
 };
+
+// One difference in the words every caller shows it in:
+// "at offset 9 (header time stamp): expected 30, found 31".
+[[nodiscard]] std::string ProblemText(const LayoutProblem& problem);
 
 // Inspects the bytes of a file; a file of another length is inspected as far as it goes.
 [[nodiscard]] Inspection InspectStoredMessage(std::string_view file);

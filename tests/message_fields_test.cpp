@@ -267,4 +267,65 @@ TEST(MessageFieldsTest, FieldsReadBackFromTheFile) {
     EXPECT_EQ(m.headerTime, "2011-11-11 11:11:13 -05:00");
 }
 
+// The builder every caller uses: the template's file with no field set, and each set field
+// on top of it, nothing else moved.
+TEST(MessageFieldsTest, BuilderIsTheAssemblyWithTheSetFieldsOnly) {
+    pelmora::ImageRows picture{};
+    picture.fill('\x5A');
+    const pelmora::TextField text = pelmora::TextFieldFor("Hi");
+    EXPECT_EQ(pelmora::BuildStoredMessage(text, picture),
+              pelmora::AssembleStoredMessage(pelmora::kTemplateBytes, text, picture));
+    pelmora::MessageFields fields;
+    fields.sender = Address{"12345", true};
+    StoredFile expected = pelmora::AssembleStoredMessage(pelmora::kTemplateBytes, text, picture);
+    pelmora::SetSender(expected, *fields.sender);
+    EXPECT_EQ(pelmora::BuildStoredMessage(text, picture, fields), expected);
+    EXPECT_EQ(pelmora::TextFieldFor("Hi", fields), text) << "an unset signature is the build's";
+    fields.signatureSuffix = "";
+    EXPECT_EQ(pelmora::View(pelmora::TextFieldFor("Hi", fields)), "Hi" + std::string(119, ' '));
+}
+
+struct RecognitionCase {
+    const char* name;
+    std::string pathOrBytes;
+    bool expected;
+    friend void PrintTo(const RecognitionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StoredNameTest : public ::testing::TestWithParam<RecognitionCase> {};
+
+TEST_P(StoredNameTest, EndingDecides) {
+    EXPECT_EQ(pelmora::IsStoredMessageName(GetParam().pathOrBytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StoredNameTest,
+                         ::testing::Values(RecognitionCase{"lower_case", "a/b.smi", true},
+                                           RecognitionCase{"upper_case", "B.SMI", true},
+                                           RecognitionCase{"ending_alone", ".smi", true},
+                                           RecognitionCase{"shorter_than_the_ending", "smi", false},
+                                           RecognitionCase{"another_ending", "a.bmp", false},
+                                           RecognitionCase{"ending_inside", "a.smi.bmp", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class StoredBytesTest : public ::testing::TestWithParam<RecognitionCase> {};
+
+TEST_P(StoredBytesTest, HeaderDecides) {
+    EXPECT_EQ(pelmora::StartsAsStoredMessage(GetParam().pathOrBytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, StoredBytesTest,
+    ::testing::Values(RecognitionCase{"whole_template",
+                                      std::string(pelmora::View(pelmora::kTemplateBytes)), true},
+                      RecognitionCase{"header_constant_alone",
+                                      Bytes({0x0B, 0x0B, 0x01, 0x0B, 0x00, 0x03, 0x03, 0x00, 0x01}),
+                                      true},
+                      RecognitionCase{"header_cut_short", Bytes({0x0B, 0x0B, 0x01, 0x0B}), false},
+                      RecognitionCase{"one_byte_changed",
+                                      Bytes({0x0B, 0x0B, 0x01, 0x0B, 0x00, 0x03, 0x03, 0x00, 0x02}),
+                                      false},
+                      RecognitionCase{"a_bmp", "BM" + std::string(396, '\0'), false},
+                      RecognitionCase{"raw_rows", std::string(336, '\0'), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -17,8 +17,9 @@ void ConvertToSmo() {
         platform.MsgBox("open bmp to convert");
         return;
     }
-    const pelmora::StoredFile file = pelmora::AssembleStoredMessage(
-        SmiTemplate.bytes(), SmsText.bytes(), pelmora::FirstBytes<pelmora::kImageSize>(ImageData));
+    const pelmora::StoredFile file = pelmora::BuildStoredMessage(
+        SmsText.bytes(), pelmora::FirstBytes<pelmora::kImageSize>(ImageData), {},
+        SmiTemplate.bytes());
     const std::string date = platform.Date();  // read first, then the time
     const std::string time = platform.Time();
     const std::string name = pelmora::OutputFileName(date, time);

@@ -18,9 +18,9 @@ std::optional<pelmora::StoredFile> CurrentMessage() {
         Module1::CurrentPlatform().MsgBox(Module1::kOpenBmpFirst);
         return std::nullopt;
     }
-    return pelmora::AssembleStoredMessage(
-        Module1::SmiTemplate.bytes(), Module1::SmsText.bytes(),
-        pelmora::FirstBytes<pelmora::kImageSize>(Module1::ImageData));
+    return pelmora::BuildStoredMessage(Module1::SmsText.bytes(),
+                                       pelmora::FirstBytes<pelmora::kImageSize>(Module1::ImageData),
+                                       {}, Module1::SmiTemplate.bytes());
 }
 
 // A failure as a message box shows it: a sentence that starts with a capital.

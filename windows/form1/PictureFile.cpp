@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/form1/PictureFile.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "core/Layout.h"
 #include "core/ReadFile.h"
 #include "core/StoredMessage.h"
@@ -13,15 +10,11 @@
 namespace form1file {
 namespace {
 
-constexpr std::string_view kMessageEnding = ".smi";
-
 pelmora::Result<Opened> ReadMessage(const std::string& path, std::string_view bytes) {
     const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes);
     if (!m.valid()) {
-        const pelmora::LayoutProblem& p = m.problems.front();
-        std::string reason = "it is not a stored picture message (at offset " +
-                             std::to_string(p.offset) + ", " + p.field + ": expected " +
-                             p.expected + ", found " + p.found + ")";
+        std::string reason =
+            "it is not a stored picture message (" + pelmora::ProblemText(m.problems.front()) + ")";
         return pelmora::InvalidContent(path, reason);
     }
     Opened opened;
@@ -45,16 +38,6 @@ pelmora::Result<Opened> ImportPicture(const std::string& path, std::string_view 
 }
 
 }  // namespace
-
-bool IsStoredMessageName(std::string_view path) {
-    if (path.size() < kMessageEnding.size()) {
-        return false;
-    }
-    return std::equal(
-        kMessageEnding.begin(), kMessageEnding.end(),
-        path.end() - static_cast<std::ptrdiff_t>(kMessageEnding.size()),
-        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
 
 std::string TextWithoutSignature(std::string_view field) {
     std::string_view text = field;
@@ -81,7 +64,7 @@ pelmora::Result<Opened> OpenPictureOrMessage(const std::string& pathUtf8) {
     if (!bytes) {
         return bytes.failure();
     }
-    if (IsStoredMessageName(pathUtf8)) {
+    if (pelmora::IsStoredMessageName(pathUtf8)) {
         return ReadMessage(pathUtf8, bytes.value());
     }
     return ImportPicture(pathUtf8, bytes.value());

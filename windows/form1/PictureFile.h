@@ -20,9 +20,6 @@ struct Opened {
 
 [[nodiscard]] pelmora::Result<Opened> OpenPictureOrMessage(const std::string& pathUtf8);
 
-// Stored messages go by their name's ending, .smi in any letter case.
-[[nodiscard]] bool IsStoredMessageName(std::string_view path);
-
 // The typed text of a text item: without the padding and the " /domain" signature.
 [[nodiscard]] std::string TextWithoutSignature(std::string_view field);
 
