@@ -116,7 +116,7 @@ private:
 int RunConvert(const Arguments& a, const pelmora::MessageFields& fields) {
     const MessageText text = ReadMessageText(a.text, a.textFile, fields.TextLimit());
     if (!text) {
-        std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(text.failure()).c_str());
+        std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(text.failure()).c_str());
         return 1;
     }
     const pelmora::TextField field = pelmora::TextFieldFor(text.value(), fields);
@@ -147,7 +147,7 @@ int RunConvert(const Arguments& a, const pelmora::MessageFields& fields) {
     pelmora::StoredFile file{};
     for (const std::string& input : a.inputs) {
         const Picture picture = ReadPicture(input, options);
-        std::string error = picture ? std::string() : pelmora::Describe(picture.failure());
+        std::string error = picture ? std::string() : Sentence(picture.failure());
         const bool dated = !a.output && !a.outputDir;
         std::string output = OutputFor(a, input);
         if (error.empty() && !toStandardOutput && !dated) {
@@ -177,7 +177,7 @@ int RunConvert(const Arguments& a, const pelmora::MessageFields& fields) {
             if (written) {
                 writtenFrom.emplace(output, input);
             } else {
-                error = pelmora::Describe(written.failure());
+                error = Sentence(written.failure());
             }
         }
         if (error.empty() && !a.quiet && !toStandardOutput) {

@@ -6,6 +6,14 @@
 
 namespace cli {
 
+std::string Sentence(pelmora::Failure failure) {
+    if (failure.path == kStandardStream) {
+        failure.place =
+            failure.step == pelmora::Failure::Step::Write ? "standard output" : "standard input";
+    }
+    return pelmora::Describe(failure);
+}
+
 pelmora::Result<std::string> ReadInput(const std::string& path) {
     if (path != kStandardStream) {
         return pelmora::ReadFileBytes(path, pelmora::kMaxInputFile);

@@ -10,6 +10,9 @@ namespace cli {
 // "-" names standard input on the command line.
 inline constexpr const char* kStandardStream = "-";
 
+// pelmora::Describe with "-" named as the standard stream it stands for.
+[[nodiscard]] std::string Sentence(pelmora::Failure failure);
+
 // The whole of a named file, or of standard input for "-", up to the tool's input limit.
 [[nodiscard]] pelmora::Result<std::string> ReadInput(const std::string& path);
 

@@ -21,7 +21,7 @@ pelmora::Failure Usage(std::string detail) {
 }
 
 int Failed(const pelmora::Failure& failure) {
-    std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(failure).c_str());
+    std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(failure).c_str());
     return 1;
 }
 

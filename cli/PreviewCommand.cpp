@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
+#include "cli/Input.h"
 #include "cli/Picture.h"
 #include "cli/PreviewText.h"
 #include "core/PictureRows.h"
@@ -11,7 +12,7 @@ namespace cli {
 int RunPreview(const Arguments& a) {
     const Picture picture = ReadPicture(a.inputs.front(), PictureOptionsOf(a));
     if (!picture) {
-        std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(picture.failure()).c_str());
+        std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(picture.failure()).c_str());
         return 1;
     }
     for (const std::string& row : PreviewRows(pelmora::View(picture.value()))) {

@@ -107,7 +107,7 @@ int RunShow(const Arguments& a) {
     const std::string& path = a.inputs.front();
     const pelmora::Result<std::string> bytes = ReadInput(path);
     if (!bytes) {
-        std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(bytes.failure()).c_str());
+        std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(bytes.failure()).c_str());
         return 1;
     }
     const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes.value());

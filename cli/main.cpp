@@ -10,6 +10,7 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/FieldOptions.h"
+#include "cli/Input.h"
 #include "cli/PhoneCommands.h"
 #include "core/FileIo.h"
 #include "core/Product.h"
@@ -18,7 +19,7 @@ namespace {
 
 int Usage(const cli::Arguments& a, const pelmora::Failure& failure) {
     std::fprintf(stderr, "pelmora-cli %s: %s\nTry 'pelmora-cli %s --help'.\n", a.command.c_str(),
-                 pelmora::Describe(failure).c_str(), a.command.c_str());
+                 cli::Sentence(failure).c_str(), a.command.c_str());
     return 2;
 }
 
@@ -53,7 +54,7 @@ int CheckedStandardOutput(int status) {
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         const pelmora::Failure f =
             pelmora::SystemFailure(pelmora::Failure::Step::Write, "-", errno != 0 ? errno : EIO);
-        std::fprintf(stderr, "pelmora-cli: %s\n", pelmora::Describe(f).c_str());
+        std::fprintf(stderr, "pelmora-cli: %s\n", cli::Sentence(f).c_str());
         return 1;
     }
     return status;

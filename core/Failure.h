@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pelmora {
 
@@ -33,8 +34,9 @@ struct Failure {
 
     Kind kind = Kind::Invalid;
     Step step = Step::Read;
-    std::string path;  // UTF-8; may be empty for a value given on the command line
-    int error = 0;     // errno, for System
+    std::string path;   // UTF-8; may be empty for a value given on the command line
+    std::string place;  // when set, shown instead of the quoted path: "standard input"
+    int error = 0;      // errno, for System
     std::string detail;
     std::uint64_t size = 0;
     std::uint64_t limit = 0;
@@ -45,6 +47,14 @@ struct Failure {
 
 // The whole sentence, ending with a full stop: "Cannot read "x.bmp": it is a folder."
 [[nodiscard]] std::string Describe(const Failure& failure);
+
+// A name as the user reads it: as it is when it is printable UTF-8, else in the shell's
+// $'...' form with its control characters and stray bytes escaped, as ls shows such names,
+// so that no name can move a terminal's cursor or change its colours.
+[[nodiscard]] bool NameNeedsEscapes(std::string_view name);
+[[nodiscard]] std::string EscapedName(std::string_view name);
+// The same in double quotes when it needs no escapes: "x.bmp", $'a\033b.bmp'.
+[[nodiscard]] std::string QuotedName(std::string_view name);
 
 // Shorthands for the common cases.
 [[nodiscard]] Failure SystemFailure(Failure::Step step, std::string path, int error);

@@ -846,15 +846,16 @@ INSTANTIATE_TEST_SUITE_P(
                     return std::string("\0\0\2\0\0\0\0\0\0\0\0\0\x48\0\x1c\0\x18\0", 18) +
                            std::string(std::size_t{72} * 28 * 3, '\0');
                 },
-                "it is a TGA picture; pelmora-cli reads BMP, PNG, GIF and JPEG"},
+                "it is a TGA picture; the formats read are BMP, PNG, GIF and JPEG"},
         Refusal{"ppm_16bit",
                 [] { return std::string("P6 6300 6300 65535\n") + std::string(1000, 'x'); },
-                "it is a PPM picture; pelmora-cli reads BMP, PNG, GIF and JPEG"},
+                "it is a PPM picture; the formats read are BMP, PNG, GIF and JPEG"},
         Refusal{"hdr",
                 [] { return std::string("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 9 +X 9\n"); },
                 "it is an HDR picture;"},
-        Refusal{"unknown", [] { return std::string("short"); },
-                "it is not a picture of a known format; pelmora-cli reads BMP, PNG, GIF and JPEG"}),
+        Refusal{
+            "unknown", [] { return std::string("short"); },
+            "it is not a picture of a known format; the formats read are BMP, PNG, GIF and JPEG"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- Detection -----------------------------------------------------------------------------

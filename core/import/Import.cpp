@@ -24,13 +24,13 @@ std::string Readable() {
         names.emplace_back("JPEG");
     }
     if (names.size() == 4) {
-        return "pelmora-cli reads BMP, PNG, GIF and JPEG";
+        return "the formats read are BMP, PNG, GIF and JPEG";
     }
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
         list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
     }
-    return "this build of pelmora-cli reads " + list + (names.size() == 1 ? " only" : "");
+    return "this build reads " + list + (names.size() == 1 ? " only" : "");
 }
 
 std::string WithArticle(const std::string& name) {

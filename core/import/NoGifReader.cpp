@@ -10,7 +10,7 @@ bool HasGifReader() {
 
 Result<ImageRows> ReadGif(const ByteSource& /*source*/, const ImportOptions& /*options*/,
                           const std::string& name) {
-    return InvalidContent(name, "this build of pelmora-cli reads no GIF pictures");
+    return InvalidContent(name, "this build reads no GIF pictures");
 }
 
 }  // namespace pelmora::decoding

@@ -10,7 +10,7 @@ bool HasJpegReader() {
 
 Result<ImageRows> ReadJpeg(const ByteSource& /*source*/, const ImportOptions& /*options*/,
                            const std::string& name) {
-    return InvalidContent(name, "this build of pelmora-cli reads no JPEG pictures");
+    return InvalidContent(name, "this build reads no JPEG pictures");
 }
 
 }  // namespace pelmora::decoding

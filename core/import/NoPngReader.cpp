@@ -10,7 +10,7 @@ bool HasPngReader() {
 
 Result<ImageRows> ReadPng(const ByteSource& /*source*/, const ImportOptions& /*options*/,
                           const std::string& name) {
-    return InvalidContent(name, "this build of pelmora-cli reads no PNG pictures");
+    return InvalidContent(name, "this build reads no PNG pictures");
 }
 
 }  // namespace pelmora::decoding
