@@ -4,7 +4,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <map>
 
+#include "cli/Input.h"
 #include "cli/Options.h"
 #include "core/StoredMessage.h"
 
@@ -17,6 +19,25 @@ std::string Padded(std::string_view text, std::size_t width) {
     std::string out(text);
     out.resize(std::max(width, out.size() + 2), ' ');
     return out;
+}
+
+// The option of a refusal that names one ("--fit requires --auto" names "--fit").
+std::string_view FirstWord(std::string_view text) {
+    return text.substr(0, text.find(' '));
+}
+
+// "X excludes Y" or "X requires Y" in the words of the relation the two were declared with.
+std::string RelationFailure(const std::string& message) {
+    const std::string_view text = message;
+    const std::string_view first = FirstWord(text);
+    const std::size_t last = text.rfind(' ');
+    const std::string_view second = last == std::string_view::npos ? "" : text.substr(last + 1);
+    for (const OptionRelation& r : OptionRelations()) {
+        if ((r.option == first && r.other == second) || (r.option == second && r.other == first)) {
+            return std::string(r.why);
+        }
+    }
+    return message;
 }
 
 // CLI11's refusal in the tool's words: the option that lacks its value, or CLI11's own text.
@@ -44,31 +65,14 @@ std::string ParseFailure(const std::vector<std::string>& args, const CommandSpec
     while (!message.empty() && (message.back() == '.' || message.back() == '\n')) {
         message.pop_back();
     }
+    if (e.get_name() == "ExcludesError" || e.get_name() == "RequiresError") {
+        return RelationFailure(message);
+    }
     return message;
 }
 
 bool IsPhoneCommand(const std::string& command) {
     return command == "store" || command == "send" || command == "export";
-}
-
-// The first option that only a picture takes, or null.
-const char* PictureOption(const Arguments& a) {
-    const std::pair<bool, const char*> options[] = {
-        {a.text.has_value(), "--text"},
-        {a.textFile.has_value(), "--text-file"},
-        {a.autoDecode, "--auto"},
-        {a.fit, "--fit"},
-        {a.noInvert, "--no-invert"},
-        {a.noFlip, "--no-flip"},
-        {a.signature.has_value(), "--signature"},
-        {a.noSignature, "--no-signature"},
-    };
-    for (const auto& [given, name] : options) {
-        if (given) {
-            return name;
-        }
-    }
-    return nullptr;
 }
 
 // What store, send and export need, and what each format of export takes.
@@ -80,14 +84,13 @@ std::string CheckPhoneCombination(const Arguments& a) {
         return {};
     }
     if (!a.format) {
-        return "choose what to write: --format pdu, at or gammu";
+        return "choose what to write: --format " + ExportFormatNames("or");
     }
-    if (*a.format != "pdu" && *a.format != "at" && *a.format != "gammu") {
-        return "unknown format '" + *a.format + "' (pdu, at or gammu)";
-    }
-    if (*a.format == "gammu") {
-        return a.to ? "--to is for --format pdu or at: gammu's backup holds the message as "
-                      "received, from its sender"
+    const ExportFormatSpec* format = FindExportFormat(*a.format);
+    if (!format->sends) {
+        return a.to ? "--to is for --format " + ExportFormatNames("or") +
+                          " that send it: gammu's backup holds the message as received, from its "
+                          "sender"
                     : std::string();
     }
     if (!a.to) {
@@ -107,22 +110,6 @@ std::string CheckCombination(const Arguments& a) {
     if (a.help || a.version) {
         return {};
     }
-    if (a.text && a.textFile) {
-        return "give the text with --text or with --text-file, not both";
-    }
-    if (a.fit && !a.autoDecode) {
-        return "--fit works with --auto only";
-    }
-    if (a.autoDecode && (a.noInvert || a.noFlip)) {
-        return "--auto reads the picture as it looks; --no-invert and --no-flip are for the "
-               "raw reading";
-    }
-    if (a.output && a.outputDir) {
-        return "give -o or -O, not both";
-    }
-    if (a.signature && a.noSignature) {
-        return "give --signature or --no-signature, not both";
-    }
     if (std::string phone = CheckPhoneCombination(a); !phone.empty()) {
         return phone;
     }
@@ -136,14 +123,15 @@ std::string CheckCombination(const Arguments& a) {
     if (a.command != "convert" && a.inputs.size() > 1) {
         return a.command + " takes one file";
     }
-    if (std::count(a.inputs.begin(), a.inputs.end(), "-") > 1) {
+    if (std::count(a.inputs.begin(), a.inputs.end(), kStandardStream) > 1) {
         return "standard input can be read once: give - once";
     }
-    if (a.outputDir && std::find(a.inputs.begin(), a.inputs.end(), "-") != a.inputs.end()) {
+    if (a.outputDir &&
+        std::find(a.inputs.begin(), a.inputs.end(), kStandardStream) != a.inputs.end()) {
         return "standard input has no name to give its output in -O DIR; use -o OUT";
     }
     if (IsPhoneCommand(a.command) && pelmora::IsStoredMessageName(a.inputs.front())) {
-        if (const char* option = PictureOption(a)) {
+        if (const char* option = PictureOnlyOption(a)) {
             return std::string(option) + " is for a picture; \"" + a.inputs.front() +
                    "\" already holds its text, signature and picture";
         }
@@ -155,60 +143,137 @@ std::string CheckCombination(const Arguments& a) {
     return {};
 }
 
+// An empty value where none makes sense: "-o: the file name is empty".
+std::string EmptyValueProblem(const OptionSpec& option, const std::string& value) {
+    if (!value.empty() || option.mayBeEmpty) {
+        return {};
+    }
+    if (option.value == "DIR") {
+        return "the folder name is empty";
+    }
+    return option.value == "FILE" || option.value == "OUT" ? "the file name is empty"
+                                                           : "the value is empty";
+}
+
+// One command's options from the table, with the relations between them.
+void DeclareOptions(CLI::App& command, const CommandSpec& spec, Arguments& a) {
+    command.set_help_flag();  // the help text comes from the option table, as Usage() prints it
+    command.add_flag("-h,--help", a.help);
+    command.allow_extras();  // reported in the tool's own words
+    std::map<std::string_view, CLI::Option*> declared;
+    for (const OptionSpec& option : Options()) {
+        if ((option.commands & spec.bit) == 0) {
+            continue;
+        }
+        CLI::Option* o = nullptr;
+        if (option.flag != nullptr) {
+            o = command.add_flag(std::string(option.name), a.*option.flag);
+        } else {
+            std::optional<std::string>& target = a.*option.text;
+            o = command
+                    .add_option_function<std::string>(
+                        std::string(option.name),
+                        [&target](const std::string& value) { target = value; })
+                    ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+            const OptionSpec* spec = &option;
+            o->check(CLI::Validator(
+                [spec](std::string& value) {
+                    std::string problem = EmptyValueProblem(*spec, value);
+                    if (problem.empty() && spec->check != nullptr) {
+                        problem = spec->check(value);
+                    }
+                    return problem;
+                },
+                std::string(option.value)));
+        }
+        const std::string_view name = option.name;
+        declared[name.substr(0, name.find(','))] = o;
+    }
+    for (const OptionRelation& r : OptionRelations()) {
+        const auto option = declared.find(r.option);
+        const auto other = declared.find(r.other);
+        if (option == declared.end() || other == declared.end()) {
+            continue;
+        }
+        if (r.needs) {
+            option->second->needs(other->second);
+        } else {
+            option->second->excludes(other->second);
+        }
+    }
+    command.add_option("inputs", a.inputs);
+}
+
+// "--text=" hands CLI11 no value, and it would take the next argument: an empty value given
+// with "=" is given apart instead. After "--" every argument is a file.
+std::vector<std::string> WithEmptyValuesApart(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    bool options = true;
+    for (const std::string& arg : args) {
+        options = options && arg != "--";
+        if (options && arg.size() > 3 && arg.rfind("--", 0) == 0 && arg.back() == '=' &&
+            arg.find('=') == arg.size() - 1) {
+            out.push_back(arg.substr(0, arg.size() - 1));
+            out.emplace_back();
+            continue;
+        }
+        out.push_back(arg);
+    }
+    return out;
+}
+
 }  // namespace
 
-ParseResult Parse(const std::vector<std::string>& args) {
+ParseResult Parse(const std::vector<std::string>& given) {
     ParseResult result;
     Arguments& a = result.arguments;
-    if (args.empty()) {
+    if (given.empty()) {
         result.error = "name a command: " + CommandNames();
         return result;
     }
-    if (args.front() == "--help" || args.front() == "-h") {
+    if (given.front() == "--help" || given.front() == "-h") {
         a.help = true;
         return result;
     }
-    if (args.front() == "--version") {
+    if (given.front() == "--version") {
         a.version = true;
         return result;
     }
-    const CommandSpec* command = FindCommand(args.front());
+    const CommandSpec* command = FindCommand(given.front());
     if (command == nullptr) {
-        result.error = "unknown command '" + args.front() + "' (" + CommandNames() + ")";
+        result.error = "unknown command '" + given.front() + "' (" + CommandNames() + ")";
         return result;
     }
-    a.command = args.front();
+    a.command = given.front();
+    a.spec = command;
 
-    CLI::App app{std::string(command->intro), a.command};
-    app.set_help_flag();  // the help text comes from the option table, as Usage() prints it
-    app.add_flag("-h,--help", a.help);
-    app.allow_extras();  // reported below in the tool's own words
-    for (const OptionSpec& option : Options()) {
-        if ((option.commands & command->bit) == 0) {
-            continue;
-        }
-        if (option.flag != nullptr) {
-            app.add_flag(std::string(option.name), a.*option.flag);
-        } else {
-            std::optional<std::string>& target = a.*option.text;
-            app.add_option_function<std::string>(
-                   std::string(option.name),
-                   [&target](const std::string& value) { target = value; })
-                ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-        }
+    // One App per command under the tool's own; the first argument has chosen which.
+    CLI::App app{"", "pelmora-cli"};
+    app.set_help_flag();
+    std::map<const CommandSpec*, CLI::App*> commands;
+    for (const CommandSpec& spec : CommandList()) {
+        CLI::App* sub = app.add_subcommand(std::string(spec.name), std::string(spec.summary));
+        DeclareOptions(*sub, spec, a);
+        commands[&spec] = sub;
     }
-    app.add_option("inputs", a.inputs);
+    app.require_subcommand(1, 1);
 
+    const std::vector<std::string> args = WithEmptyValuesApart(given);
     // CLI11 takes the arguments last first.
-    std::vector<std::string> reversed(args.rbegin(), args.rend() - 1);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        result.error = ParseFailure(args, *command, e);
+        if (!a.help) {
+            result.error = ParseFailure(args, *command, e);
+        }
         return result;
     }
-    if (!app.remaining().empty() && !a.help) {
-        const std::string option = app.remaining().front();
+    // CLI11 keeps the "--" that ended the options among the extras.
+    std::vector<std::string> extras = commands.at(command)->remaining();
+    extras.erase(std::remove(extras.begin(), extras.end(), "--"), extras.end());
+    if (!extras.empty() && !a.help) {
+        const std::string option = extras.front();
         if (a.command == "send" && (option == "--sender" || option == "--time")) {
             result.error = option +
                            " is for a stored message: the network gives a sent message "
@@ -222,8 +287,27 @@ ParseResult Parse(const std::vector<std::string>& args) {
     return result;
 }
 
+const char* PictureOnlyOption(const Arguments& a) {
+    const std::pair<bool, const char*> options[] = {
+        {a.text.has_value(), "--text"},
+        {a.textFile.has_value(), "--text-file"},
+        {a.autoDecode, "--auto"},
+        {a.fit, "--fit"},
+        {a.noInvert, "--no-invert"},
+        {a.noFlip, "--no-flip"},
+        {a.signature.has_value(), "--signature"},
+        {a.noSignature, "--no-signature"},
+    };
+    for (const auto& [given, name] : options) {
+        if (given) {
+            return name;
+        }
+    }
+    return nullptr;
+}
+
 PictureOptions PictureOptionsOf(const Arguments& a) {
-    return {a.autoDecode, a.fit, !a.noInvert, !a.noFlip};
+    return {a.autoDecode, a.fit, !a.noInvert, !a.noFlip, a.quiet};
 }
 
 std::string Usage(const std::string& name) {

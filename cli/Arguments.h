@@ -9,9 +9,12 @@
 
 namespace cli {
 
+struct CommandSpec;
+
 // What the command line asked for. Parse() fills it or says what is wrong.
 struct Arguments {
     std::string command;  // convert, preview, show, ...; empty with --help/--version alone
+    const CommandSpec* spec = nullptr;  // the command's entry in the table
     bool help = false;
     bool version = false;
 
@@ -40,6 +43,10 @@ struct Arguments {
     std::optional<std::string> folder;
     std::optional<std::string> to;
     std::optional<std::string> format;  // export: pdu, at or gammu
+    // preview's PNG, show's list of failed checks.
+    std::optional<std::string> png;
+    std::optional<std::string> scale;
+    bool verbose = false;
 };
 
 struct ParseResult {
@@ -51,6 +58,9 @@ struct ParseResult {
 
 // The help text of a command, or of the tool for an empty or unknown name.
 [[nodiscard]] std::string Usage(const std::string& command);
+
+// The first option given that only a picture takes ("--text"), or null.
+[[nodiscard]] const char* PictureOnlyOption(const Arguments& arguments);
 
 // How convert and preview read a picture for these options.
 [[nodiscard]] PictureOptions PictureOptionsOf(const Arguments& arguments);

@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "cli/Commands.h"
+#include "cli/FieldOptions.h"
 #include "cli/Input.h"
+#include "cli/MessageSource.h"
 #include "cli/MessageText.h"
 #include "cli/Picture.h"
 #include "core/AtomicFile.h"
@@ -79,8 +81,8 @@ bool IsAnInput(const std::string& output, const std::set<std::string>& inputs) {
     return !id.empty() && inputs.count(id) != 0;  // empty: nothing there yet
 }
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
+std::string Quoted(const std::string& name) {
+    return name == kStandardStream ? "standard input" : pelmora::QuotedName(name);
 }
 
 // The progress line for long batches on a terminal, counting failures apart.
@@ -113,9 +115,17 @@ private:
 
 }  // namespace
 
-int RunConvert(const Arguments& a, const pelmora::MessageFields& fields) {
+int Convert(const Arguments& a) {
+    const pelmora::Result<pelmora::MessageFields> chosen = FieldsOf(a, true, std::time(nullptr));
+    if (!chosen) {
+        return UsageFailure(a.command, chosen.failure());
+    }
+    const pelmora::MessageFields& fields = chosen.value();
     const MessageText text = ReadMessageText(a.text, a.textFile, fields.TextLimit());
     if (!text) {
+        if (IsTextTooLong(text.failure())) {
+            return UsageFailure(a.command, text.failure());
+        }
         std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(text.failure()).c_str());
         return 1;
     }
@@ -126,7 +136,7 @@ int RunConvert(const Arguments& a, const pelmora::MessageFields& fields) {
         const fs::path folder = pelmora::PathFromUtf8(*a.outputDir);
         if (!fs::is_directory(folder, ec)) {
             std::fprintf(stderr, "pelmora-cli: the output folder %s %s.\n",
-                         Quoted(*a.outputDir).c_str(),
+                         pelmora::QuotedName(*a.outputDir).c_str(),
                          fs::exists(folder, ec) ? "is not a folder" : "does not exist");
             return 1;
         }
@@ -144,10 +154,24 @@ int RunConvert(const Arguments& a, const pelmora::MessageFields& fields) {
     std::map<std::string, std::string> writtenFrom;  // output path -> input, in this run
     Progress progress(a.inputs.size(),
                       !a.quiet && a.inputs.size() > 100 && isatty(fileno(stderr)) != 0);
+    const char* pictureOption = PictureOnlyOption(a);
     pelmora::StoredFile file{};
     for (const std::string& input : a.inputs) {
-        const Picture picture = ReadPicture(input, options);
-        std::string error = picture ? std::string() : Sentence(picture.failure());
+        const pelmora::Result<PictureOrMessage> read = ReadPictureOrMessage(input, options, false);
+        std::string error = read ? std::string() : Sentence(read.failure());
+        // A stored message goes as it is, with the chosen fields.
+        if (read && read.value().isMessage) {
+            const BuiltMessage built =
+                StoredMessageOf(input, read.value().message, fields, pictureOption);
+            if (built.usage && a.inputs.size() == 1) {
+                return UsageFailure(a.command, built.file.failure());
+            }
+            if (built.file) {
+                file = built.file.value();
+            } else {
+                error = Sentence(built.file.failure());
+            }
+        }
         const bool dated = !a.output && !a.outputDir;
         std::string output = OutputFor(a, input);
         if (error.empty() && !toStandardOutput && !dated) {
@@ -160,7 +184,9 @@ int RunConvert(const Arguments& a, const pelmora::MessageFields& fields) {
             }
         }
         if (error.empty()) {
-            pelmora::BuildStoredMessageInto(file, field, picture.value(), fields);
+            if (!read.value().isMessage) {
+                pelmora::BuildStoredMessageInto(file, field, read.value().picture, fields);
+            }
             pelmora::Result<void> written;
             if (toStandardOutput) {
                 written = pelmora::fileio::WriteStandardOutput(pelmora::View(file));
@@ -181,7 +207,7 @@ int RunConvert(const Arguments& a, const pelmora::MessageFields& fields) {
             }
         }
         if (error.empty() && !a.quiet && !toStandardOutput) {
-            std::fputs(output.c_str(), stdout);
+            std::fputs(ShownName(output).c_str(), stdout);
             std::fputc('\n', stdout);
             std::fflush(stdout);  // a batch that is killed still leaves the list of what it wrote
         }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Input.h"
 
+#include <cstdio>
+
+#include "cli/Commands.h"
 #include "core/FileIo.h"
 #include "core/ReadFile.h"
 
@@ -12,6 +15,16 @@ std::string Sentence(pelmora::Failure failure) {
             failure.step == pelmora::Failure::Step::Write ? "standard output" : "standard input";
     }
     return pelmora::Describe(failure);
+}
+
+std::string ShownName(const std::string& path) {
+    return pelmora::fileio::StandardOutputIsTerminal() ? pelmora::EscapedName(path) : path;
+}
+
+int UsageFailure(const std::string& command, const pelmora::Failure& failure) {
+    std::fprintf(stderr, "pelmora-cli %s: %s\nTry 'pelmora-cli %s --help'.\n", command.c_str(),
+                 Sentence(failure).c_str(), command.c_str());
+    return 2;
 }
 
 pelmora::Result<std::string> ReadInput(const std::string& path) {

@@ -9,39 +9,48 @@
 
 namespace cli {
 
-pelmora::Result<pelmora::StoredFile> BuildMessage(const MessageSource& source) {
-    pelmora::StoredFile file{};
-    if (source.storedFile) {
-        const pelmora::Result<std::string> bytes = ReadInput(source.input);
-        if (!bytes) {
-            return bytes.failure();
-        }
-        const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes.value());
-        if (!m.valid()) {
-            std::string detail = "its layout does not hold, so it is not used (" +
-                                 std::to_string(m.problems.size()) + " problem" +
-                                 (m.problems.size() == 1 ? "" : "s") + "):";
-            for (const pelmora::LayoutProblem& p : m.problems) {
-                detail += "\n  problem " + pelmora::ProblemText(p);
-            }
-            return pelmora::InvalidContent(source.input, detail, pelmora::Failure::Step::Use);
-        }
-        file = pelmora::FirstBytes<pelmora::kFileSize>(bytes.value());
-        pelmora::ApplyFields(file, source.fields);
-    } else {
-        const MessageText text =
-            ReadMessageText(source.text, source.textFile, source.fields.TextLimit());
-        if (!text) {
-            return text.failure();
-        }
-        const Picture picture = ReadPicture(source.input, source.picture);
-        if (!picture) {
-            return picture.failure();
-        }
-        file = pelmora::BuildStoredMessage(pelmora::TextFieldFor(text.value(), source.fields),
-                                           picture.value(), source.fields);
+BuiltMessage StoredMessageOf(const std::string& input, const std::string& bytes,
+                             const pelmora::MessageFields& fields, const char* pictureOption) {
+    if (pictureOption != nullptr) {
+        return {pelmora::InvalidContent(input,
+                                        std::string(pictureOption) +
+                                            " is for a picture, and this is a stored message: "
+                                            "it already holds its text, signature and picture",
+                                        pelmora::Failure::Step::Use),
+                true};
     }
-    return file;
+    const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes);
+    if (!m.valid()) {
+        std::string detail = "its layout does not hold, so it is not used (" +
+                             std::to_string(m.problems.size()) + " problem" +
+                             (m.problems.size() == 1 ? "" : "s") + "):";
+        for (const pelmora::LayoutProblem& p : m.problems) {
+            detail += "\n  problem " + pelmora::ProblemText(p);
+        }
+        return {pelmora::InvalidContent(input, detail, pelmora::Failure::Step::Use)};
+    }
+    pelmora::StoredFile file = pelmora::FirstBytes<pelmora::kFileSize>(bytes);
+    pelmora::ApplyFields(file, fields);
+    return {file};
+}
+
+BuiltMessage BuildMessage(const MessageSource& source) {
+    const pelmora::Result<PictureOrMessage> read =
+        ReadPictureOrMessage(source.input, source.picture, true);
+    if (!read) {
+        return {read.failure()};
+    }
+    if (read.value().isMessage) {
+        return StoredMessageOf(source.input, read.value().message, source.fields,
+                               source.pictureOption);
+    }
+    const MessageText text =
+        ReadMessageText(source.text, source.textFile, source.fields.TextLimit());
+    if (!text) {
+        return {text.failure(), IsTextTooLong(text.failure())};
+    }
+    return {pelmora::BuildStoredMessage(pelmora::TextFieldFor(text.value(), source.fields),
+                                        read.value().picture, source.fields)};
 }
 
 }  // namespace cli

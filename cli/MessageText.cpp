@@ -21,6 +21,10 @@ std::string CodePointName(char32_t c) {
 
 }  // namespace
 
+bool IsTextTooLong(const pelmora::Failure& f) {
+    return f.kind == pelmora::Failure::Kind::Invalid && f.limit > 0 && f.size > f.limit;
+}
+
 MessageText TextFromUtf8(const std::string& utf8, std::size_t limit) {
     using pelmora::Failure;
     const pelmora::Latin1Text converted = pelmora::Latin1FromUtf8(utf8);
@@ -36,12 +40,16 @@ MessageText TextFromUtf8(const std::string& utf8, std::size_t limit) {
                                        Failure::Step::Use);
     }
     if (converted.bytes.size() > limit) {
-        return pelmora::InvalidContent({},
-                                       "the text is " + std::to_string(converted.bytes.size()) +
-                                           " characters long (a line break counts as two); "
-                                           "the limit is " +
-                                           std::to_string(limit),
-                                       Failure::Step::Use);
+        Failure f =
+            pelmora::InvalidContent({},
+                                    "the text is " + std::to_string(converted.bytes.size()) +
+                                        " characters long (a line break counts as two); "
+                                        "the limit is " +
+                                        std::to_string(limit),
+                                    Failure::Step::Use);
+        f.size = converted.bytes.size();
+        f.limit = limit;
+        return f;
     }
     return converted.bytes;
 }
@@ -57,9 +65,12 @@ MessageText ReadMessageText(const std::optional<std::string>& text,
     pelmora::Result<std::string> read = pelmora::ReadFileBytes(*textFile, kMaxTextFile, true);
     if (!read) {
         if (read.failure().kind == pelmora::Failure::Kind::TooLarge) {
-            return pelmora::InvalidContent(
+            pelmora::Failure f = pelmora::InvalidContent(
                 *textFile, "the text is far longer than " + std::to_string(limit) + " characters",
                 pelmora::Failure::Step::Use);
+            f.size = read.failure().limit + 1;
+            f.limit = limit;
+            return f;
         }
         return read.failure();
     }

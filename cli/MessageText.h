@@ -14,6 +14,9 @@ namespace cli {
 // bytes: 99 beside the build's signature), or why the given text cannot be sent.
 using MessageText = pelmora::Result<std::string>;
 
+// Whether a failure of the two below is a text longer than its limit.
+[[nodiscard]] bool IsTextTooLong(const pelmora::Failure& failure);
+
 [[nodiscard]] MessageText TextFromUtf8(const std::string& utf8,
                                        std::size_t limit = pelmora::kTextMaxLength);
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Options.h"
 
+#include <algorithm>
 #include <array>
 
 #include "cli/Arguments.h"
+#include "cli/Commands.h"
 
 namespace cli {
 namespace {
@@ -13,12 +15,50 @@ constexpr unsigned kMessage = kConvert | kStore | kSend | kExport;
 constexpr unsigned kPicture = kMessage | kPreview;
 constexpr unsigned kPhone = kStore | kSend;
 constexpr unsigned kStoredFields = kConvert | kStore | kExport;
+constexpr unsigned kAll = kPicture | kShow;
+
+constexpr std::string_view kAutoIsNotRaw =
+    "--auto reads the picture as it looks; --no-invert and --no-flip are for the raw reading";
+
+// Why a value cannot be used, or "".
+std::string NumberProblem(const std::string& text, int min, int max) {
+    if (WholeNumber(text, min, max)) {
+        return {};
+    }
+    return "\"" + text + "\" is not a number from " + std::to_string(min) + " to " +
+           std::to_string(max);
+}
+
+std::string CheckFolder(const std::string& text) {
+    return NumberProblem(text, 1, 999);
+}
+
+std::string CheckSection(const std::string& text) {
+    return NumberProblem(text, 0, 999);
+}
+
+std::string CheckScale(const std::string& text) {
+    return NumberProblem(text, 1, kMaxScale);
+}
+
+std::string CheckFormat(const std::string& text) {
+    if (FindExportFormat(text) != nullptr) {
+        return {};
+    }
+    return "unknown format '" + text + "' (" + ExportFormatNames("or") + ")";
+}
+
+const std::array kFormatTable = {
+    ExportFormatSpec{"pdu", ExportFormat::Pdu, true},
+    ExportFormatSpec{"at", ExportFormat::At, true},
+    ExportFormatSpec{"gammu", ExportFormat::Gammu, false},
+};
 
 const std::array kOptionTable = {
     OptionSpec{"--text", "TEXT",
                "the message text (UTF-8; ISO-8859-1 letters only, at most 99\n"
                "characters, a line break counting two; 121 without a signature)",
-               kMessage, &Arguments::text},
+               kMessage, &Arguments::text, nullptr, nullptr, true},
     OptionSpec{"--text-file", "FILE",
                "the message text from a file (one final line break dropped)\n"
                "Without either, the message carries only the signature.",
@@ -37,7 +77,7 @@ const std::array kOptionTable = {
     OptionSpec{"--signature", "TEXT",
                "the signature after the text and a space (default: the\n"
                "build's web address after a slash)",
-               kMessage, &Arguments::signature},
+               kMessage, &Arguments::signature, nullptr, nullptr, true},
     OptionSpec{"--no-signature", "", "no signature: the text may take all 121 characters", kMessage,
                nullptr, &Arguments::noSignature},
     OptionSpec{"--smsc", "NUMBER",
@@ -62,17 +102,17 @@ const std::array kOptionTable = {
                "pdu: the three SMS-SUBMIT PDUs in hexadecimal, one a line;\n"
                "at: the same as AT+CMGF=0 and AT+CMGS commands for a modem;\n"
                "gammu: gammu's SMS backup, for gammu restoresms or addsms",
-               kExport, &Arguments::format},
+               kExport, &Arguments::format, nullptr, &CheckFormat},
     OptionSpec{"--folder", "N",
                "the phone's SMS folder as gammu numbers them (gammu\n"
                "getsmsfolders); default the first inbox, for export 1",
-               kStore | kExport, &Arguments::folder},
+               kStore | kExport, &Arguments::folder, nullptr, &CheckFolder},
     OptionSpec{"--gammurc", "FILE",
                "the gammu configuration (default: where gammu looks,\n"
                "~/.gammurc, /etc/gammurc)",
                kPhone, &Arguments::gammurc},
     OptionSpec{"--section", "N", "the configuration's section [gammuN] (default [gammu])", kPhone,
-               &Arguments::section},
+               &Arguments::section, nullptr, &CheckSection},
     OptionSpec{"-o", "OUT",
                "the output file (convert: one input; export: else printed);\n"
                "- writes to standard output",
@@ -83,13 +123,35 @@ const std::array kOptionTable = {
                "keep an output file that exists (by default it is replaced,\n"
                "as the window does)",
                kConvert, nullptr, &Arguments::noClobber},
-    OptionSpec{"-q,--quiet", "", "print no written paths or progress; errors still print", kConvert,
-               nullptr, &Arguments::quiet},
+    OptionSpec{"--png", "FILE",
+               "draw the phone's screen into a PNG instead: the screen's\n"
+               "orange, set pixels dark; - writes to standard output",
+               kPreview, &Arguments::png},
+    OptionSpec{"--scale", "N", "with --png: N by N pixels for each of the picture's (default 4)",
+               kPreview, &Arguments::scale, nullptr, &CheckScale},
     OptionSpec{"--json", "", "print it as one JSON object", kShow, nullptr, &Arguments::json},
+    OptionSpec{"--verbose", "", "for a file that is not a stored message: every failed check",
+               kShow, nullptr, &Arguments::verbose},
+    OptionSpec{"-q,--quiet", "",
+               "print only errors: no written paths, progress, notes or report\n"
+               "(show: only the exit status)",
+               kAll, nullptr, &Arguments::quiet},
+};
+
+const std::array kRelationTable = {
+    OptionRelation{"--text", "--text-file", false,
+                   "give the text with --text or with --text-file, not both"},
+    OptionRelation{"--fit", "--auto", true, "--fit works with --auto only"},
+    OptionRelation{"--auto", "--no-invert", false, kAutoIsNotRaw},
+    OptionRelation{"--auto", "--no-flip", false, kAutoIsNotRaw},
+    OptionRelation{"-o", "-O", false, "give -o or -O, not both"},
+    OptionRelation{"--signature", "--no-signature", false,
+                   "give --signature or --no-signature, not both"},
+    OptionRelation{"--scale", "--png", true, "--scale is the size of --png's pixels: give --png"},
 };
 
 const std::array kCommandTable = {
-    CommandSpec{"convert", kConvert, "write stored-message files from pictures",
+    CommandSpec{"convert", kConvert, &Convert, "write stored-message files from pictures",
                 "pelmora-cli convert [--text TEXT | --text-file FILE]\n"
                 "                           [--auto [--fit] | --no-invert | --no-flip]\n"
                 "                           [FIELDS] [-o OUT | -O DIR] [-n] [-q] BMP...",
@@ -102,20 +164,25 @@ const std::array kCommandTable = {
                 "when that name is taken). An output is never one of the inputs. Each\n"
                 "written path is printed. Exit status: 0 all written, 1 an input failed,\n"
                 "2 usage error."},
-    CommandSpec{"preview", kPreview, "print the picture as the phone will show it",
-                "pelmora-cli preview [--auto [--fit] | --no-invert | --no-flip] BMP",
+    CommandSpec{"preview", kPreview, &Preview, "print the picture as the phone will show it",
+                "pelmora-cli preview [--auto [--fit] | --no-invert | --no-flip]\n"
+                "                           [--png FILE [--scale N]] [-q] BMP",
                 "Prints the picture as the phone will show it, 28 lines of 72 characters:\n"
-                "'#' dark, '.' clear. The options are those of convert; nothing is written;\n"
-                "- reads the picture from standard input.",
-                "Exit status: 0 printed, 1 the picture cannot be read, 2 usage error."},
-    CommandSpec{"show", kShow, "check a stored-message file and print what it carries",
-                "pelmora-cli show [--json] FILE.smi",
+                "'#' dark, '.' clear; with --png it draws the phone's screen into a PNG file\n"
+                "instead. The options are those of convert; - reads the picture from\n"
+                "standard input.",
+                "Exit status: 0 printed, 1 the picture cannot be read or the PNG written,\n"
+                "2 usage error."},
+    CommandSpec{"show", kShow, &Show, "check a stored-message file and print what it carries",
+                "pelmora-cli show [--json] [--verbose] [-q] FILE.smi",
                 "Checks a stored-message file against the layout and prints what it carries:\n"
                 "service centre, sender, time stamps, concatenation, text and picture;\n"
                 "- reads the file from standard input.",
+                "A file that is not a stored message at all is said to be so in two lines,\n"
+                "with the number of checks it fails; --verbose lists them.\n"
                 "Exit status: 0 the layout holds, 1 it does not (every difference is listed)\n"
                 "or the file cannot be read, 2 usage error."},
-    CommandSpec{"store", kStore, "put the message into the phone's memory, as received",
+    CommandSpec{"store", kStore, &Store, "put the message into the phone's memory, as received",
                 "pelmora-cli store [convert's options] [FIELDS]\n"
                 "                         [--gammurc FILE] [--section N] [--folder N]\n"
                 "                         BMP | FILE.smi",
@@ -125,7 +192,7 @@ const std::array kCommandTable = {
                 "the checks of show.",
                 "One line per part on standard error, the folder and locations at the end.\n"
                 "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error."},
-    CommandSpec{"send", kSend, "send the message through the phone",
+    CommandSpec{"send", kSend, &Send, "send the message through the phone",
                 "pelmora-cli send --to NUMBER [convert's options] [--smsc NUMBER]\n"
                 "                        [--signature TEXT | --no-signature]\n"
                 "                        [--gammurc FILE] [--section N] BMP | FILE.smi",
@@ -134,7 +201,8 @@ const std::array kCommandTable = {
                 "--smsc names one. A part that fails is never sent again.",
                 "One line per part on standard error, the message references at the end.\n"
                 "Exit status: 0 sent, 1 an input or the phone failed, 2 usage error."},
-    CommandSpec{"export", kExport, "write the message as PDUs, modem commands or a gammu backup",
+    CommandSpec{"export", kExport, &Export,
+                "write the message as PDUs, modem commands or a gammu backup",
                 "pelmora-cli export --format pdu|at|gammu [--to NUMBER]\n"
                 "                          [convert's options] [FIELDS] [--folder N]\n"
                 "                          [-o OUT] BMP | FILE.smi",
@@ -146,6 +214,51 @@ const std::array kCommandTable = {
 };
 
 }  // namespace
+
+std::optional<int> WholeNumber(std::string_view text, int min, int max) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = std::min<long long>(value * 10 + (c - '0'), max + 1LL);  // no overflow
+    }
+    if (value < min || value > max) {
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
+
+std::span<const ExportFormatSpec> ExportFormats() {
+    return kFormatTable;
+}
+
+const ExportFormatSpec* FindExportFormat(std::string_view name) {
+    for (const ExportFormatSpec& f : kFormatTable) {
+        if (f.name == name) {
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+std::string ExportFormatNames(std::string_view last) {
+    std::string names;
+    for (std::size_t i = 0; i < kFormatTable.size(); ++i) {
+        if (i > 0) {
+            names += i + 1 == kFormatTable.size() ? " " + std::string(last) + " " : ", ";
+        }
+        names += kFormatTable[i].name;
+    }
+    return names;
+}
+
+std::span<const OptionRelation> OptionRelations() {
+    return kRelationTable;
+}
 
 std::span<const OptionSpec> Options() {
     return kOptionTable;

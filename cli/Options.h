@@ -27,20 +27,50 @@ struct OptionSpec {
     std::string_view value;  // the value's name in help ("TEXT"), empty for a flag
     std::string_view help;   // one or more lines, each without indentation
     unsigned commands;       // CommandSet bits
-    std::optional<std::string> Arguments::*text = nullptr;  // where a value goes
-    bool Arguments::*flag = nullptr;                        // where a flag goes
+    std::optional<std::string> Arguments::*text = nullptr;     // where a value goes
+    bool Arguments::*flag = nullptr;                           // where a flag goes
+    std::string (*check)(const std::string& value) = nullptr;  // "" or why it is refused
+    bool mayBeEmpty = false;  // an empty value means something (the empty text)
+};
+
+// Two options that go together only one way: with `needs` the first needs the second, else
+// they exclude each other; `why` is what the user reads when they are given otherwise.
+struct OptionRelation {
+    std::string_view option;
+    std::string_view other;
+    bool needs;
+    std::string_view why;
 };
 
 struct CommandSpec {
     std::string_view name;
     CommandSet bit;
-    std::string_view summary;   // one line for the list of commands
-    std::string_view synopsis;  // the usage line(s) after "Usage: "
-    std::string_view intro;     // what the command does, before its options
-    std::string_view outro;     // after its options
+    int (*run)(const Arguments& arguments);  // the exit status: 0 done, 1 failed, 2 usage
+    std::string_view summary;                // one line for the list of commands
+    std::string_view synopsis;               // the usage line(s) after "Usage: "
+    std::string_view intro;                  // what the command does, before its options
+    std::string_view outro;                  // after its options
 };
 
+// The largest --scale: a PNG of 4608×1792.
+inline constexpr int kMaxScale = 64;
+
+// What export writes, each format named once.
+enum class ExportFormat { Pdu, At, Gammu };
+struct ExportFormatSpec {
+    std::string_view name;
+    ExportFormat format;
+    bool sends;  // SMS-SUBMIT PDUs to a recipient, not the message as received
+};
+[[nodiscard]] std::span<const ExportFormatSpec> ExportFormats();
+[[nodiscard]] const ExportFormatSpec* FindExportFormat(std::string_view name);
+[[nodiscard]] std::string ExportFormatNames(std::string_view last);  // "pdu, at or gammu"
+
+// A whole number from min to max, leading zeros allowed; nullopt for anything else.
+[[nodiscard]] std::optional<int> WholeNumber(std::string_view text, int min, int max);
+
 [[nodiscard]] std::span<const OptionSpec> Options();
+[[nodiscard]] std::span<const OptionRelation> OptionRelations();
 [[nodiscard]] std::span<const CommandSpec> CommandList();
 [[nodiscard]] const CommandSpec* FindCommand(std::string_view name);
 

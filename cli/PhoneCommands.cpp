@@ -2,8 +2,10 @@
 #include "cli/PhoneCommands.h"
 
 #include <cstdio>
+#include <ctime>
 #include <utility>
 
+#include "cli/Commands.h"
 #include "cli/FieldOptions.h"
 #include "cli/Input.h"
 #include "cli/MessageText.h"
@@ -20,24 +22,19 @@ pelmora::Failure Usage(std::string detail) {
     return pelmora::InvalidContent({}, std::move(detail), pelmora::Failure::Step::Use);
 }
 
+// The closing report on standard output; when it cannot be printed, standard error says so,
+// and what was done stands.
+void Report(const std::string& line) {
+    if (const pelmora::Result<void> printed = pelmora::fileio::WriteStandardOutput(line);
+        !printed) {
+        std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(printed.failure()).c_str());
+        std::clearerr(stdout);  // the unprinted report is dropped, not retried at exit
+    }
+}
+
 int Failed(const pelmora::Failure& failure) {
     std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(failure).c_str());
     return 1;
-}
-
-// A whole number from min to max, or a usage failure naming the option.
-pelmora::Result<int> Count(const std::string& text, const char* option, int min, int max) {
-    int value = 0;
-    bool digits = !text.empty() && text.size() <= 4;
-    for (const char c : text) {
-        digits = digits && c >= '0' && c <= '9';
-        value = value * 10 + (c - '0');
-    }
-    if (!digits || value < min || value > max) {
-        return Usage(std::string(option) + " \"" + text + "\" is not a number from " +
-                     std::to_string(min) + " to " + std::to_string(max));
-    }
-    return value;
 }
 
 pelmora::Result<MessageSource> SourceOf(const Arguments& a, bool smscIsStored, std::time_t now) {
@@ -54,7 +51,7 @@ pelmora::Result<MessageSource> SourceOf(const Arguments& a, bool smscIsStored, s
     }
     MessageSource source;
     source.input = a.inputs.front();
-    source.storedFile = pelmora::IsStoredMessageName(source.input);
+    source.pictureOption = PictureOnlyOption(a);
     source.picture = PictureOptionsOf(a);
     source.text = a.text;
     source.textFile = a.textFile;
@@ -66,11 +63,7 @@ pelmora::Result<pelmora::phone::Setup> SetupOf(const Arguments& a) {
     pelmora::phone::Setup setup;
     setup.configFile = a.gammurc;
     if (a.section) {
-        pelmora::Result<int> section = Count(*a.section, "--section", 0, 999);
-        if (!section) {
-            return section.failure();
-        }
-        setup.section = section.value();
+        setup.section = WholeNumber(*a.section, 0, 999).value_or(0);  // checked when parsed
     }
     return setup;
 }
@@ -119,11 +112,7 @@ pelmora::Result<std::optional<int>> FolderOf(const Arguments& a) {
     if (!a.folder) {
         return std::optional<int>();
     }
-    const pelmora::Result<int> folder = Count(*a.folder, "--folder", 1, 999);
-    if (!folder) {
-        return folder.failure();
-    }
-    return std::optional<int>(folder.value());
+    return WholeNumber(*a.folder, 1, 999);  // checked when parsed
 }
 
 }  // namespace
@@ -138,6 +127,7 @@ pelmora::Result<StoreRequest> StoreRequestOf(const Arguments& a, std::time_t now
         return folder.failure();
     }
     request.value().folder = folder.value();
+    request.value().quiet = a.quiet;
     return request;
 }
 
@@ -151,16 +141,15 @@ pelmora::Result<SendRequest> SendRequestOf(const Arguments& a, std::time_t now) 
         return *refused;
     }
     request.value().to = to.value_or(pelmora::Address{});
+    request.value().quiet = a.quiet;
     return request;
 }
 
 pelmora::Result<ExportRequest> ExportRequestOf(const Arguments& a, std::time_t now) {
     ExportRequest request;
-    const std::string format = a.format.value_or("");
-    request.format = format == "at"      ? ExportFormat::At
-                     : format == "gammu" ? ExportFormat::Gammu
-                                         : ExportFormat::Pdu;
-    const bool stored = request.format == ExportFormat::Gammu;
+    const ExportFormatSpec* format = FindExportFormat(a.format.value_or(""));
+    request.format = format != nullptr ? format->format : ExportFormat::Pdu;
+    const bool stored = format != nullptr && !format->sends;
     pelmora::Result<MessageSource> source = SourceOf(a, stored, now);
     if (!source) {
         return source.failure();
@@ -177,58 +166,72 @@ pelmora::Result<ExportRequest> ExportRequestOf(const Arguments& a, std::time_t n
     }
     request.folder = folder.value().value_or(1);
     request.output = a.output;
+    request.quiet = a.quiet;
     return request;
 }
 
 int RunStore(const StoreRequest& request) {
-    const pelmora::Result<pelmora::StoredFile> file = BuildMessage(request.message);
-    if (!file) {
-        return Failed(file.failure());
+    const BuiltMessage file = BuildMessage(request.message);
+    if (!file.file) {
+        return file.usage ? UsageFailure("store", file.file.failure())
+                          : Failed(file.file.failure());
     }
-    const auto done = [](int part, int parts, int location) {
-        std::fprintf(stderr, "part %d of %d stored at location %d\n", part, parts, location);
+    const bool quiet = request.quiet;
+    const auto done = [quiet](int part, int parts, int location) {
+        if (!quiet) {
+            std::fprintf(stderr, "part %d of %d stored at location %d\n", part, parts, location);
+        }
     };
     const pelmora::Result<pelmora::phone::Stored> stored =
-        pelmora::phone::Store(request.phone, file.value(), request.folder, done);
+        pelmora::phone::Store(request.phone, file.file.value(), request.folder, done);
     if (!stored) {
         return Failed(stored.failure());
     }
     const pelmora::phone::Stored& s = stored.value();
     const std::string name = s.folderName.empty() ? std::string() : " (" + s.folderName + ")";
-    std::printf("stored in folder %d%s: locations %s\n", s.folder, name.c_str(),
-                pelmora::phone::NumberList(s.locations).c_str());
+    if (!quiet) {
+        Report("stored in folder " + std::to_string(s.folder) + name + ": locations " +
+               pelmora::phone::NumberList(s.locations) + "\n");
+    }
     return 0;
 }
 
 int RunSend(const SendRequest& request) {
-    const pelmora::Result<pelmora::StoredFile> file = BuildMessage(request.message);
-    if (!file) {
-        return Failed(file.failure());
+    const BuiltMessage file = BuildMessage(request.message);
+    if (!file.file) {
+        return file.usage ? UsageFailure("send", file.file.failure()) : Failed(file.file.failure());
     }
-    const auto done = [](int part, int parts, int reference) {
-        std::fprintf(stderr, "part %d of %d sent, message reference %d\n", part, parts, reference);
+    const bool quiet = request.quiet;
+    const auto done = [quiet](int part, int parts, int reference) {
+        if (!quiet) {
+            std::fprintf(stderr, "part %d of %d sent, message reference %d\n", part, parts,
+                         reference);
+        }
     };
-    const pelmora::Result<std::vector<int>> sent =
-        pelmora::phone::Send(request.phone, file.value(), request.to, request.serviceCentre, done);
+    const pelmora::Result<std::vector<int>> sent = pelmora::phone::Send(
+        request.phone, file.file.value(), request.to, request.serviceCentre, done);
     if (!sent) {
         return Failed(sent.failure());
     }
-    std::printf("sent to %s: message references %s\n", request.to.Text().c_str(),
-                pelmora::phone::NumberList(sent.value()).c_str());
+    if (!quiet) {
+        Report("sent to " + request.to.Text() + ": message references " +
+               pelmora::phone::NumberList(sent.value()) + "\n");
+    }
     return 0;
 }
 
 int RunExport(const ExportRequest& request) {
-    const pelmora::Result<pelmora::StoredFile> file = BuildMessage(request.message);
-    if (!file) {
-        return Failed(file.failure());
+    const BuiltMessage file = BuildMessage(request.message);
+    if (!file.file) {
+        return file.usage ? UsageFailure("export", file.file.failure())
+                          : Failed(file.file.failure());
     }
     std::string text;
     if (request.format == ExportFormat::Gammu) {
-        text = pelmora::GammuBackupText(file.value(), request.folder);
+        text = pelmora::GammuBackupText(file.file.value(), request.folder);
     } else {
         const pelmora::PartPdus pdus = pelmora::SubmitPdus(
-            file.value(), request.to.value_or(pelmora::Address{}), request.serviceCentre);
+            file.file.value(), request.to.value_or(pelmora::Address{}), request.serviceCentre);
         text = request.format == ExportFormat::At ? pelmora::AtCommandLines(pdus)
                                                   : pelmora::PduLines(pdus);
     }
@@ -240,8 +243,25 @@ int RunExport(const ExportRequest& request) {
         !written) {
         return Failed(written.failure());
     }
-    std::printf("%s\n", request.output->c_str());
+    if (!request.quiet) {
+        std::printf("%s\n", ShownName(*request.output).c_str());
+    }
     return 0;
+}
+
+int Store(const Arguments& a) {
+    const pelmora::Result<StoreRequest> request = StoreRequestOf(a, std::time(nullptr));
+    return request ? RunStore(request.value()) : UsageFailure(a.command, request.failure());
+}
+
+int Send(const Arguments& a) {
+    const pelmora::Result<SendRequest> request = SendRequestOf(a, std::time(nullptr));
+    return request ? RunSend(request.value()) : UsageFailure(a.command, request.failure());
+}
+
+int Export(const Arguments& a) {
+    const pelmora::Result<ExportRequest> request = ExportRequestOf(a, std::time(nullptr));
+    return request ? RunExport(request.value()) : UsageFailure(a.command, request.failure());
 }
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/MessageSource.h"
+#include "cli/Options.h"
 #include "core/MessageFields.h"
 #include "core/Result.h"
 #include "core/phone/Phone.h"
@@ -18,18 +19,18 @@ namespace cli {
 
 struct StoreRequest {
     MessageSource message;
+    bool quiet = false;  // no lines on the parts, no report
     pelmora::phone::Setup phone;
     std::optional<int> folder;  // gammu's folder number; the phone's first inbox without it
 };
 
 struct SendRequest {
     MessageSource message;
+    bool quiet = false;
     pelmora::phone::Setup phone;
     pelmora::Address to;
     std::optional<pelmora::Address> serviceCentre;  // the phone's own without it
 };
-
-enum class ExportFormat { Pdu, At, Gammu };
 
 struct ExportRequest {
     MessageSource message;
@@ -38,6 +39,7 @@ struct ExportRequest {
     std::optional<pelmora::Address> serviceCentre;  // pdu and at: a lone 00 without it
     int folder = 1;                                 // gammu
     std::optional<std::string> output;              // standard output without it
+    bool quiet = false;                             // no path printed for -o
 };
 
 // From parsed arguments (Parse() has checked which options go together); a usage failure
@@ -49,7 +51,9 @@ struct ExportRequest {
 [[nodiscard]] pelmora::Result<ExportRequest> ExportRequestOf(const Arguments& arguments,
                                                              std::time_t now);
 
-// Each returns the exit status: 0 done, 1 an input, the file or the phone failed.
+// Each returns the exit status: 0 done, 1 an input, the file or the phone failed, 2 the
+// options do not fit the input. A report that cannot be printed is said on standard error;
+// what the phone did decides the status.
 [[nodiscard]] int RunStore(const StoreRequest& request);
 [[nodiscard]] int RunSend(const SendRequest& request);
 [[nodiscard]] int RunExport(const ExportRequest& request);

@@ -8,10 +8,16 @@
 #include "cli/PreviewText.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
+#include "core/StoredMessage.h"
 #include "core/StoredMessageReader.h"
 
 namespace cli {
 namespace {
+
+// The file as its report names it.
+std::string ShownPath(const std::string& path) {
+    return path == kStandardStream ? path : ShownName(path);
+}
 
 // The text item without the spaces or zero bytes that pad it to 121.
 std::string WithoutPadding(std::string text) {
@@ -48,10 +54,10 @@ std::string ShownText(const std::string& item) {
 
 void PrintText(const std::string& path, const pelmora::Inspection& m) {
     if (m.valid()) {
-        std::printf("%s: a stored picture message, layout valid\n", path.c_str());
+        std::printf("%s: a stored picture message, layout valid\n", ShownPath(path).c_str());
     } else {
-        std::printf("%s: %zu problem%s with the layout\n", path.c_str(), m.problems.size(),
-                    m.problems.size() == 1 ? "" : "s");
+        std::printf("%s: %zu problem%s with the layout\n", ShownPath(path).c_str(),
+                    m.problems.size(), m.problems.size() == 1 ? "" : "s");
     }
     std::printf("service centre  %s\n", m.serviceCentre.c_str());
     std::printf("sender          %s\n", m.sender.c_str());
@@ -101,9 +107,27 @@ void PrintJson(const pelmora::Inspection& m) {
     std::puts(out.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
 }
 
+// A file that does not begin as a stored message is not decoded field by field: what its
+// bytes would give is noise.
+void PrintNotAMessage(const std::string& path, const pelmora::Inspection& m, bool verbose) {
+    std::printf("%s: not a stored picture message: %zu of the layout's checks fail\n",
+                ShownPath(path).c_str(), m.problems.size());
+    if (m.problems.empty()) {
+        return;
+    }
+    if (!verbose) {
+        std::printf("first problem %s; --verbose lists all\n",
+                    pelmora::ProblemText(m.problems.front()).c_str());
+        return;
+    }
+    for (const pelmora::LayoutProblem& p : m.problems) {
+        std::printf("problem %s\n", pelmora::ProblemText(p).c_str());
+    }
+}
+
 }  // namespace
 
-int RunShow(const Arguments& a) {
+int Show(const Arguments& a) {
     const std::string& path = a.inputs.front();
     const pelmora::Result<std::string> bytes = ReadInput(path);
     if (!bytes) {
@@ -111,8 +135,13 @@ int RunShow(const Arguments& a) {
         return 1;
     }
     const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes.value());
+    if (a.quiet) {
+        return m.valid() ? 0 : 1;
+    }
     if (a.json) {
         PrintJson(m);
+    } else if (!pelmora::StartsAsStoredMessage(bytes.value())) {
+        PrintNotAMessage(path, m, a.verbose);
     } else {
         PrintText(path, m);
     }

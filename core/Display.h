@@ -10,6 +10,7 @@ namespace pelmora {
 inline constexpr std::uint32_t kScreenOrange = 0x004080FFU;      // the phone's screen
 inline constexpr std::uint32_t kTransparentColor = 0x00FFFF00U;  // cyan: cut out of the skin
 inline constexpr std::uint32_t kButtonTextColor = 0x80000012U;   // system colour 18
+inline constexpr std::uint32_t kDarkPixel = 0x00000000U;  // set pixels where no palette is: black
 
 [[nodiscard]] constexpr std::uint8_t RedOf(std::uint32_t color) {
     return static_cast<std::uint8_t>(color & 0xFFU);

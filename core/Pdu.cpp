@@ -74,10 +74,11 @@ std::string PduLines(const PartPdus& pdus) {
 }
 
 std::string AtCommandLines(const PartPdus& pdus) {
-    std::string out = "AT+CMGF=0\n";
+    // A modem ends a command line at the carriage return (S3), not at a line feed.
+    std::string out = "AT+CMGF=0\r";
     for (const std::string& pdu : pdus) {
-        out += "AT+CMGS=" + std::to_string(TpduLength(pdu)) + "\n";
-        out += HexOf(pdu) + kCtrlZ + "\n";
+        out += "AT+CMGS=" + std::to_string(TpduLength(pdu)) + "\r";
+        out += HexOf(pdu) + kCtrlZ + "\r";
     }
     return out;
 }

@@ -35,7 +35,7 @@ using PartPdus = std::array<std::string, kRecordCount>;
 [[nodiscard]] std::string PduLines(const PartPdus& pdus);
 
 // The commands for a modem in PDU mode: AT+CMGF=0, then for each part AT+CMGS=<length>
-// and the PDU in hexadecimal ended by Ctrl+Z, each on a line of its own.
+// and the PDU in hexadecimal ended by Ctrl+Z, each line ended by a carriage return.
 [[nodiscard]] std::string AtCommandLines(const PartPdus& pdus);
 
 }  // namespace pelmora

@@ -19,8 +19,7 @@ TEST_P(QuotedNameTest, ShowsTheNameWithoutItsControls) {
     EXPECT_EQ(pelmora::QuotedName(GetParam().given), GetParam().quoted);
     const bool plain = GetParam().quoted.front() == '"';
     EXPECT_EQ(pelmora::NameNeedsEscapes(GetParam().given), !plain);
-    EXPECT_EQ(pelmora::EscapedName(GetParam().given),
-              plain ? GetParam().given : GetParam().quoted);
+    EXPECT_EQ(pelmora::EscapedName(GetParam().given), plain ? GetParam().given : GetParam().quoted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -33,7 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"line_break_and_tab", "a\nb\tc", "$'a\\nb\\tc'"},
         NameCase{"quote_and_backslash_beside_a_control", "it's\\\r", "$'it\\'s\\\\\\r'"},
         NameCase{"delete", "a\x7F", "$'a\\177'"},
-        NameCase{"c1_control_csi", "a\xC2\x9B" "31m", "$'a\\302\\23331m'"},
+        NameCase{"c1_control_csi",
+                 "a\xC2\x9B"
+                 "31m",
+                 "$'a\\302\\23331m'"},
         NameCase{"latin1_byte_not_utf8", "caf\xE9.bmp", "$'caf\\351.bmp'"},
         NameCase{"utf8_cut_short", "a\xE2\x82", "$'a\\342\\202'"},
         NameCase{"overlong_slash", "\xC0\xAF", "$'\\300\\257'"}),

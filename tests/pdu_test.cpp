@@ -75,10 +75,11 @@ TEST(PduTest, AtCommandsCountTheTpduWithoutTheCentre) {
         pelmora::SubmitPdus(Written(), {"441234567890", true}, Address{"447700900123", true});
     EXPECT_EQ(pelmora::TpduLength(pdus[0]), pdus[0].size() - 8);
     const std::string at = pelmora::AtCommandLines(pdus);
-    std::string expected = "AT+CMGF=0\n";
+    // Every line ends in CR, as a modem reads a command line; the PDU keeps its Ctrl+Z.
+    std::string expected = "AT+CMGF=0\r";
     for (const std::string& pdu : pdus) {
         expected +=
-            "AT+CMGS=" + std::to_string(pdu.size() - 8) + "\n" + pelmora::HexOf(pdu) + "\x1A\n";
+            "AT+CMGS=" + std::to_string(pdu.size() - 8) + "\r" + pelmora::HexOf(pdu) + "\x1A\r";
     }
     EXPECT_EQ(at, expected);
     EXPECT_EQ(pelmora::PduLines(pdus), pelmora::HexOf(pdus[0]) + "\n" + pelmora::HexOf(pdus[1]) +

@@ -82,16 +82,25 @@ _pelmora_cli() {
                     ;;
             esac
             options="--text --text-file --auto --fit --no-invert --no-flip"
-            options+=" --signature --no-signature --smsc --help"
+            options+=" --signature --no-signature --smsc -q --quiet --help"
             case $command in
-                convert) options+=" --sender --time -o -O -n --no-clobber -q --quiet" ;;
+                convert) options+=" --sender --time -o -O -n --no-clobber" ;;
                 store) options+=" --sender --time --gammurc --section --folder" ;;
                 send) options+=" --to --gammurc --section" ;;
                 export) options+=" --format --to --sender --time --folder -o" ;;
             esac
             ;;
-        preview) options="--auto --fit --no-invert --no-flip --help" ;;
-        show) options="--json --help" ;;
+        preview)
+            case $prev in
+                --png)
+                    _pelmora_cli_files png
+                    return
+                    ;;
+                --scale) return ;;
+            esac
+            options="--auto --fit --no-invert --no-flip --png --scale -q --quiet --help"
+            ;;
+        show) options="--json --verbose -q --quiet --help" ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -171,7 +171,7 @@ ERRORS = [
     ("wrong size without --fit", ["convert", "--auto", "-o", "x.smi", "big.png"], 1, ["320×240", "--fit"]),
     ("not a picture for --auto", ["preview", "--auto", "short.bmp"], 1, ['"short.bmp"', "not a picture"]),
     ("text outside ISO-8859-1", ["convert", "--text", "5 €", "-o", "x.smi", "paint.bmp"], 1, ["€", "U+20AC"]),
-    ("text over 99", ["convert", "--text", "x" * 99 + "\n", "-o", "x.smi", "paint.bmp"], 1, ["101", "99"]),
+    ("text over 99", ["convert", "--text", "x" * 99 + "\n", "-o", "x.smi", "paint.bmp"], 2, ["101", "99"]),
     ("missing text file", ["convert", "--text-file", "none.txt", "-o", "x.smi", "paint.bmp"], 1, ['"none.txt"']),
     ("unwritable output", ["convert", "-o", "no/such/dir/x.smi", "paint.bmp"], 1, ['"no/such/dir/x.smi"', "No such file"]),
     ("missing output folder", ["convert", "-O", "nowhere", "paint.bmp"], 1, ['"nowhere"', "does not exist"]),
@@ -451,7 +451,8 @@ def _():
 @checks.case("show on a file too short for a picture prints none and says why")
 def _():
     folder = tempfile.mkdtemp(dir=tmp)
-    open(os.path.join(folder, "short.smi"), "wb").write(b"\0" * 300)
+    header = bytes.fromhex("0B0B010B0003030001")  # begins as a stored message, cut short
+    open(os.path.join(folder, "short.smi"), "wb").write(header + b"\0" * 291)
     code, out, _ = run_in(folder, "show", "short.smi")
     text = out.decode()
     assert code == 1 and "picture         none" in text and "#" not in text and "...." not in text, text
@@ -596,7 +597,7 @@ def _():
     assert open(out, "rb").read()[57:178] == b"y" * 121
     code, _, err = run("convert", "--no-signature", "--text", "y" * 122, "-o", out,
                        os.path.join(tmp, "paint.bmp"))
-    assert code == 1 and "the limit is 121" in err, err
+    assert code == 2 and "the limit is 121" in err, err
     code, _, err = run("convert", "--signature", "-- Anna", "--text", "Hi", "-o", out,
                        os.path.join(tmp, "paint.bmp"))
     assert code == 0 and open(out, "rb").read()[57:178] == b"Hi -- Anna".ljust(121), err

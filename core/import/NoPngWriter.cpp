@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Builds without the system's PNG library (PELMORA_WITH_PNG=OFF) refuse to write PNG.
+#include "core/import/PngWriter.h"
+
+namespace pelmora {
+
+bool CanWritePng() {
+    return false;
+}
+
+Result<std::string> EncodePng(const std::string& /*rgb*/, std::uint32_t /*width*/,
+                              std::uint32_t /*height*/, const std::string& name) {
+    return InvalidContent(name, "this build writes no PNG pictures", Failure::Step::Write);
+}
+
+}  // namespace pelmora
