@@ -5,6 +5,7 @@ identity with the window's core, and each error path with its exit status and me
 
 usage: cli_test.py PELMORA_CLI WRITE_MESSAGE
 """
+import atexit
 import datetime
 import json
 import re
@@ -20,10 +21,23 @@ import checks  # noqa: E402
 
 CLI, WRITE_MESSAGE = sys.argv[1], sys.argv[2]
 
+# Everything the tool writes stays in one folder, removed however the run ends; the tool sees
+# a home of its own, so a user's gammu configuration is never found.
+tmp = tempfile.mkdtemp(prefix="pelmora-cli-test-")
+atexit.register(shutil.rmtree, tmp, True)
+os.environ["HOME"] = os.path.join(tmp, "home")
+os.environ["XDG_CONFIG_HOME"] = os.path.join(tmp, "home", ".config")
+os.mkdir(os.environ["HOME"])
+
 def run(*args, cwd=None):
     # The bound turns a read that blocks (a FIFO with no writer) into a failed case.
     p = subprocess.run([CLI, *args], cwd=cwd, capture_output=True, timeout=20)
     return p.returncode, p.stdout.decode(), p.stderr.decode()
+
+
+def run_in(folder, *args, stdin=None):
+    p = subprocess.run([CLI, *args], cwd=folder, capture_output=True, input=stdin, timeout=20)
+    return p.returncode, p.stdout, p.stderr.decode()
 
 
 def picture():
@@ -51,9 +65,9 @@ def show(path):
     return json.loads(out)
 
 
-tmp = tempfile.mkdtemp(prefix="pelmora-cli-test-")
 pbm = os.path.join(tmp, "source.pbm")
 write_pbm(picture(), pbm)
+open(os.path.join(tmp, "paint.bmp"), "wb").write(checks.paint_bmp(picture()))
 
 KINDS = {
     "1-bit BMP, 40-byte header": ("bmp", ["-type", "bilevel", "BMP3:"]),
@@ -82,25 +96,35 @@ for kind, (ext, opts) in KINDS.items():
         assert m["text"].startswith("Grüße\r\nat 8 /") and len(m["text"]) == 11 + 22, m["text"]
 
 
-@checks.case("round trip of the raw reading: Paint bitmap converts the right way up")
-def _():
-    src = os.path.join(tmp, "paint.bmp")
-    open(src, "wb").write(checks.paint_bmp(picture()))
-    code, stdout, err = run("preview", src)
-    assert code == 0 and stdout.splitlines() == picture(), err + stdout
-
-
-@checks.case("white-first palette is read as it looks with --auto")
-def _():
-    src = os.path.join(tmp, "white-first.bmp")
+def white_first_bmp():
+    """The Paint bitmap with its palette swapped and its bits inverted: it looks the same."""
     data = bytearray(checks.paint_bmp(picture()))
-    data[54:62] = b"\xff\xff\xff\0\0\0\0\0"  # swap the palette
+    data[54:62] = b"\xff\xff\xff\0\0\0\0\0"
     for i in range(62, len(data)):
         if (i - 62) % 12 < 9:
             data[i] ^= 0xFF
-    open(src, "wb").write(bytes(data))
-    code, stdout, err = run("preview", "--auto", src)
-    assert code == 0 and stdout.splitlines() == picture(), err + stdout
+    return bytes(data)
+
+
+# Pictures that preview must show as picture(): (name, file's bytes, options, from stdin)
+PREVIEWS = [
+    ("round trip of the raw reading: Paint bitmap converts the right way up",
+     lambda: checks.paint_bmp(picture()), [], False),
+    ("white-first palette is read as it looks with --auto", white_first_bmp, ["--auto"], False),
+    ("- reads the picture from standard input", lambda: checks.paint_bmp(picture()), [], True),
+    ("-- ends the options: a file whose name begins with -", lambda: checks.paint_bmp(picture()),
+     ["--"], False),
+]
+for name, data, options, stdin in PREVIEWS:
+    @checks.case(name)
+    def _(data=data, options=options, stdin=stdin):
+        folder = tempfile.mkdtemp(dir=tmp)
+        name = "-p.bmp" if "--" in options else "p.bmp"
+        open(os.path.join(folder, name), "wb").write(data())
+        source = ["-"] if stdin else [name]
+        code, out, err = run_in(folder, "preview", *options, *source,
+                                stdin=data() if stdin else None)
+        assert code == 0 and out.decode().splitlines() == picture(), err + out.decode()
 
 
 @checks.case("--fit scales a large picture onto 72x28, centred on white")
@@ -123,18 +147,6 @@ def _():
     code, stdout, err = run("preview", "--auto", "--fit", src)
     dark = stdout.count("#")
     assert code == 0 and 0.4 * 2016 < dark < 0.6 * 2016, f"{dark} dark pixels"
-
-
-@checks.case("the tool and the window's core write the same bytes")
-def _():
-    folder = tempfile.mkdtemp(dir=tmp)
-    src = os.path.join(folder, "logo.bmp")
-    open(src, "wb").write(checks.paint_bmp(picture()))
-    subprocess.run([WRITE_MESSAGE, src, "Same text"], cwd=folder, check=True, capture_output=True)
-    code, _, err = run("convert", "--text", "Same text", "-o", "cli.smi", src, cwd=folder)
-    assert code == 0, err
-    window = open(os.path.join(folder, "24.04.2003-14.33.24-out.smi"), "rb").read()
-    assert open(os.path.join(folder, "cli.smi"), "rb").read() == window
 
 
 @checks.case("no option writes the date-and-time name into the current folder")
@@ -307,11 +319,6 @@ def _():
         assert code == 0 and "Usage: pelmora-cli" in out, args
     code, out, _ = run("--version")
     assert code == 0 and out.startswith("pelmora-cli "), out
-
-
-def run_in(folder, *args, stdin=None):
-    p = subprocess.run([CLI, *args], cwd=folder, capture_output=True, input=stdin, timeout=20)
-    return p.returncode, p.stdout, p.stderr.decode()
 
 
 # Outputs that must never be written: each case names the arguments, the files it starts
@@ -529,18 +536,24 @@ def default_fields():
             "--time", "2003-04-24T14:33:22+04:00", "--signature", m["text"].strip()]
 
 
-@checks.case("the defaults given as options write the same bytes as none, and as the window")
-def _():
-    folder = tempfile.mkdtemp(dir=tmp)
-    src = os.path.join(folder, "logo.bmp")
-    open(src, "wb").write(checks.paint_bmp(picture()))
-    subprocess.run([WRITE_MESSAGE, src, "Same text"], cwd=folder, check=True, capture_output=True)
-    window = open(os.path.join(folder, "24.04.2003-14.33.24-out.smi"), "rb").read()
-    for name, extra in (("none", []), ("explicit", default_fields())):
-        out = os.path.join(folder, name + ".smi")
-        code, _, err = run("convert", "--text", "Same text", *extra, "-o", out, src)
+# The same bytes as the window's core writes: (name, options beyond the text)
+SAME_AS_THE_WINDOW = [
+    ("the tool and the window's core write the same bytes", lambda: []),
+    ("the defaults given as options write the same bytes as none", default_fields),
+]
+for name, extra in SAME_AS_THE_WINDOW:
+    @checks.case(name)
+    def _(extra=extra):
+        folder = tempfile.mkdtemp(dir=tmp)
+        src = os.path.join(folder, "logo.bmp")
+        open(src, "wb").write(checks.paint_bmp(picture()))
+        subprocess.run([WRITE_MESSAGE, src, "Same text"], cwd=folder, check=True,
+                       capture_output=True)
+        window = open(os.path.join(folder, "24.04.2003-14.33.24-out.smi"), "rb").read()
+        code, _, err = run("convert", "--text", "Same text", *extra(), "-o", "cli.smi", src,
+                           cwd=folder)
         assert code == 0, err
-        assert open(out, "rb").read() == window, name
+        assert open(os.path.join(folder, "cli.smi"), "rb").read() == window
 
 
 FIELD_CASES = [
@@ -642,6 +655,292 @@ def _():
     backup = open(out, "rb").read().decode()
     assert backup.count("[SMSBackup") == 3 and backup.count("Folder = 3\r\n") == 3, backup
     assert run("export", "--format", "gammu", "-o", os.path.join(tmp, "no", "such"), src)[0] == 1
+
+
+# The command line as users expect it: each row runs in a folder holding paint.bmp, wide.bmp
+# (an 80x30 24-bit BMP), good.smi and long.txt (100 characters); (name, arguments, exit status,
+# words standard error must hold, words it must not).
+cases = tempfile.mkdtemp(dir=tmp)
+open(os.path.join(cases, "paint.bmp"), "wb").write(checks.paint_bmp(picture()))
+magick(pbm, "BMP3:" + os.path.join(cases, "wide.bmp"), "-type", "truecolor", "-extent", "80x30")
+assert run_in(cases, "convert", "-o", "good.smi", "paint.bmp")[0] == 0
+open(os.path.join(cases, "long.txt"), "w").write("x" * 100)
+COMMAND_LINE = [
+    ("--text= is the empty text, not the next argument",
+     ["convert", "--text=", "-o", "out.smi", "paint.bmp"], 0, [], ["paint.bmp"]),
+    ("--format= is an empty value, not the next option",
+     ["export", "--format=", "--to", "123", "paint.bmp"], 2, ["--format", "empty"], []),
+    ("-o '' names no file", ["convert", "-o", "", "paint.bmp"], 2,
+     ["-o", "the file name is empty"], ["Permission denied"]),
+    ("-O '' names no folder", ["convert", "-O", "", "paint.bmp"], 2, ["folder name is empty"], []),
+    ("--text-file= names no file", ["store", "--text-file=", "paint.bmp"], 2,
+     ["the file name is empty"], []),
+    ("--folder with leading zeros", ["export", "--format", "gammu", "--folder", "00002", "-o",
+                                     "out.txt", "paint.bmp"], 0, [], []),
+    ("--folder past 999 with leading zeros", ["store", "--folder", "0001000", "paint.bmp"], 2,
+     ['"0001000" is not a number from 1 to 999'], []),
+    ("--scale without --png", ["preview", "--scale", "2", "paint.bmp"], 2, ["--png"], []),
+    ("--scale of 0", ["preview", "--png", "out.png", "--scale", "0", "paint.bmp"], 2,
+     ['"0" is not a number from 1 to 64'], []),
+    ("-- ends the options", ["convert", "-o", "out.smi", "--", "paint.bmp"], 0, [], []),
+    ("a file after -- is no option", ["convert", "-o", "out.smi", "--", "--auto"], 1,
+     ['"--auto"', "No such file"], []),
+    ("text too long for convert", ["convert", "--text", "x" * 100, "-o", "out.smi",
+                                   "paint.bmp"], 2, ["the limit is 99"], []),
+    ("text file too long for convert", ["convert", "--text-file", "long.txt", "-o", "out.smi",
+                                        "paint.bmp"], 2, ['"long.txt"', "the limit is 99"], []),
+    ("text too long for store", ["store", "--text", "x" * 100, "paint.bmp"], 2,
+     ["the limit is 99"], []),
+    ("text file too long for export", ["export", "--format", "gammu", "--text-file", "long.txt",
+                                       "paint.bmp"], 2, ["the limit is 99"], []),
+    ("text too long for send", ["send", "--to", "123", "--text", "x" * 100, "paint.bmp"], 2,
+     ["the limit is 99"], []),
+    ("a BMP of another kind is read raw, with a note",
+     ["convert", "-o", "out.smi", "wide.bmp"], 0,
+     ['note: "wide.bmp" is an 80×30 24-bit BMP', "--auto"], []),
+    ("the note on preview too", ["preview", "wide.bmp"], 0, ["an 80×30 24-bit BMP"], []),
+    ("no note for a 72x28 one-bit BMP", ["convert", "-o", "out.smi", "paint.bmp"], 0, [],
+     ["note"]),
+    ("no note with --auto", ["convert", "--auto", "--fit", "-o", "out.smi", "wide.bmp"], 0, [],
+     ["note"]),
+    ("a picture's option for a stored message on standard input", ["export", "--format",
+     "gammu", "--text", "hi", "-", "<good.smi"], 2, ["standard input", "--text is for a picture"],
+     []),
+]
+# -q is every command's (store and send find no phone in this home, exit 1, not 2).
+for command, rest, status in (("convert", ["-o", "out.smi", "paint.bmp"], 0),
+                              ("preview", ["paint.bmp"], 0), ("show", ["good.smi"], 0),
+                              ("store", ["paint.bmp"], 1), ("send", ["--to", "1", "paint.bmp"], 1),
+                              ("export", ["--format", "gammu", "paint.bmp"], 0)):
+    COMMAND_LINE.append((f"-q is taken by {command}", [command, "-q", *rest], status, [],
+                         ["unknown option", "Try "]))
+for name, args, status, words, absent in COMMAND_LINE:
+    @checks.case(f"command line: {name}")
+    def _(args=args, status=status, words=words, absent=absent):
+        stdin = None
+        if args[-1].startswith("<"):
+            stdin = open(os.path.join(cases, args[-1][1:]), "rb").read()
+            args = args[:-1]
+        code, _, err = run_in(cases, *args, stdin=stdin)
+        assert code == status, f"exit {code}, expected {status}: {err}"
+        for w in words:
+            assert w in err, f"{w!r} not in {err!r}"
+        for w in absent:
+            assert w not in err, f"{w!r} in {err!r}"
+        for leftover in ("out.smi", "out.txt", "out.png"):
+            if os.path.exists(os.path.join(cases, leftover)):
+                os.remove(os.path.join(cases, leftover))
+
+
+@checks.case("the empty --text= and the leading zeros write what they say")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    open(os.path.join(folder, "p.bmp"), "wb").write(checks.paint_bmp(picture()))
+    assert run_in(folder, "convert", "--text=", "-o", "a.smi", "p.bmp")[0] == 0
+    assert show(os.path.join(folder, "a.smi"))["text"].startswith(" /")
+    assert run_in(folder, "export", "--format", "gammu", "--folder", "002", "-o", "b.txt",
+                  "p.bmp")[0] == 0
+    assert open(os.path.join(folder, "b.txt"), "rb").read().count(b"Folder = 2\r\n") == 3
+
+
+@checks.case("the raw reading of a BMP of another kind is the window's: its last 336 bytes")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    wide = open(os.path.join(cases, "wide.bmp"), "rb").read()
+    open(os.path.join(folder, "tail.bin"), "wb").write(wide[-336:])
+    assert run_in(folder, "convert", "-o", "tail.smi", "tail.bin")[0] == 0
+    code, _, err = run_in(folder, "convert", "-q", "-o", "wide.smi", os.path.join(cases, "wide.bmp"))
+    assert code == 0 and err == "", err
+    assert open(os.path.join(folder, "wide.smi"), "rb").read() == \
+        open(os.path.join(folder, "tail.smi"), "rb").read()
+
+
+# -q in every command leaves only errors: (name, arguments, what standard output may hold)
+QUIET = [
+    ("convert prints no path", ["convert", "-q", "-o", "q.smi", "paint.bmp"], b""),
+    ("preview --png prints no path", ["preview", "-q", "--png", "q.png", "wide.bmp"], b""),
+    ("preview keeps its picture, drops its note", ["preview", "-q", "wide.bmp"], None),
+    ("show tells by its exit status alone", ["show", "-q", "good.smi"], b""),
+    ("export -o prints no path", ["export", "-q", "--format", "gammu", "-o", "q.txt",
+                                  "paint.bmp"], b""),
+]
+for name, args, expected in QUIET:
+    @checks.case(f"quiet: {name}")
+    def _(args=args, expected=expected):
+        p = subprocess.run([CLI, *args], cwd=cases, capture_output=True, timeout=20)
+        assert p.returncode == 0 and p.stderr == b"", p.stderr
+        assert expected is None or p.stdout == expected, p.stdout
+        for leftover in ("q.smi", "q.png", "q.txt"):
+            if os.path.exists(os.path.join(cases, leftover)):
+                os.remove(os.path.join(cases, leftover))
+
+
+@checks.case("show -q on a damaged file exits 1 and prints nothing")
+def _():
+    p = subprocess.run([CLI, "show", "-q", "paint.bmp"], cwd=cases, capture_output=True, timeout=20)
+    assert p.returncode == 1 and p.stdout == b"" and p.stderr == b"", p
+
+
+# show on what is no stored message: two lines, not the decoded noise; (name, file, options,
+# how many lines at least and at most)
+NOT_A_MESSAGE = [
+    ("a bitmap", "paint.bmp", [], 2, 2),
+    ("a bitmap, every check with --verbose", "paint.bmp", ["--verbose"], 20, 1000),
+    ("a text", "long.txt", [], 2, 2),
+]
+for name, file, options, least, most in NOT_A_MESSAGE:
+    @checks.case(f"show on {name}")
+    def _(file=file, options=options, least=least, most=most):
+        code, out, _ = run_in(cases, "show", *options, file)
+        lines = out.decode().splitlines()
+        assert code == 1 and least <= len(lines) <= most, lines
+        assert lines[0].startswith(f"{file}: not a stored picture message: ") and \
+            "checks fail" in lines[0], lines[0]
+        assert all(line.startswith(("problem at offset", "first problem")) for line in lines[1:])
+        assert "#" not in out.decode() and "service centre" not in out.decode()
+
+
+@checks.case("show --verbose on a stored message is the full report")
+def _():
+    code, out, _ = run_in(cases, "show", "--verbose", "good.smi")
+    assert code == 0 and "layout valid" in out.decode() and len(out.decode().splitlines()) > 28
+
+
+def screen_of(png_bytes, scale):
+    """The PNG's pixels as preview's rows ('#' dark, '.' the screen's orange), read back by
+    ImageMagick."""
+    p = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png_bytes,
+                       capture_output=True, check=True)
+    raw, width = p.stdout, 72 * scale
+    colours = {(0, 0, 0): "#", (255, 128, 64): "."}
+    rows = []
+    for y in range(0, 28 * scale, scale):
+        row = ""
+        for x in range(0, width, scale):
+            cell = {tuple(raw[((y + dy) * width + x + dx) * 3:((y + dy) * width + x + dx) * 3 + 3])
+                    for dy in range(scale) for dx in range(scale)}
+            assert len(cell) == 1, f"pixel {x // scale},{y // scale} is not one colour: {cell}"
+            row += colours.get(cell.pop(), "?")
+        rows.append(row)
+    return rows
+
+
+# preview --png: (name, options, scale)
+PNG_CASES = [("by default 4 by 4 pixels: 288x112", [], 4), ("--scale 1: 72x28", ["--scale", "1"], 1),
+             ("--scale 7", ["--scale", "7"], 7)]
+for name, options, scale in PNG_CASES:
+    @checks.case(f"preview --png {name}, the screen as the text preview shows it")
+    def _(options=options, scale=scale):
+        folder = tempfile.mkdtemp(dir=tmp)
+        src = os.path.join(cases, "paint.bmp")
+        code, out, err = run_in(folder, "preview", "--png", "screen.png", *options, src)
+        assert code == 0 and out == b"screen.png\n", err
+        data = open(os.path.join(folder, "screen.png"), "rb").read()
+        assert data[:8] == b"\x89PNG\r\n\x1a\n"
+        width, height = int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+        assert (width, height) == (72 * scale, 28 * scale), (width, height)
+        assert screen_of(data, scale) == picture()
+        assert os.listdir(folder) == ["screen.png"], os.listdir(folder)
+
+
+@checks.case("preview --png - writes the PNG to standard output; a bad place is refused")
+def _():
+    code, out, err = run_in(cases, "preview", "--png", "-", "paint.bmp")
+    assert code == 0 and screen_of(out, 4) == picture(), err
+    code, _, err = run_in(cases, "preview", "--png", "no/such/dir/s.png", "paint.bmp")
+    assert code == 1 and '"no/such/dir/s.png"' in err, err
+
+
+# A stored message is told by its bytes, on standard input or under any name: (name, arguments
+# with "<" for standard input, what standard output must equal, given the file's bytes)
+good = open(os.path.join(cases, "good.smi"), "rb").read()
+open(os.path.join(cases, "good.bin"), "wb").write(good)
+BY_ITS_BYTES = [
+    ("convert - passes it on as it is", ["convert", "-o", "-", "<"], lambda: good),
+    ("convert of one named otherwise", ["convert", "-o", "-", "good.bin"], lambda: good),
+    ("export - exports it, not its tail as a picture", ["export", "--format", "gammu", "<"],
+     lambda: run_in(cases, "export", "--format", "gammu", "good.smi")[1]),
+    ("export of one named otherwise", ["export", "--format", "pdu", "--to", "1", "good.bin"],
+     lambda: run_in(cases, "export", "--format", "pdu", "--to", "1", "good.smi")[1]),
+    ("convert - with a field sets that field", ["convert", "--sender", "12345", "-o", "-", "<"],
+     lambda: run_in(cases, "convert", "--sender", "12345", "-o", "-", "paint.bmp")[1]),
+]
+for name, args, expected in BY_ITS_BYTES:
+    @checks.case(f"a stored message by its bytes: {name}")
+    def _(args=args, expected=expected):
+        stdin = good if args[-1] == "<" else None
+        args = [a if a != "<" else "-" for a in args]
+        code, out, err = run_in(cases, *args, stdin=stdin)
+        assert code == 0, err
+        assert out == expected(), out[:80]
+
+
+@checks.case("export --format at ends every line in CR, the PDUs still in Ctrl+Z")
+def _():
+    p = subprocess.run([CLI, "export", "--format", "at", "--to", "123", "paint.bmp"], cwd=cases,
+                       capture_output=True, timeout=20)
+    lines = p.stdout.split(b"\r")
+    assert p.returncode == 0 and b"\n" not in p.stdout and lines[-1] == b"", p.stdout[:80]
+    assert lines[0] == b"AT+CMGF=0" and all(line.endswith(b"\x1a") for line in lines[2:-1:2])
+
+
+# A name is printed as text: escape sequences in it never reach the terminal.
+@checks.case("a name with control characters is escaped in messages, and on a terminal")
+def _():
+    import pty
+    folder = tempfile.mkdtemp(dir=tmp)
+    name = "red\x1b[31m.bmp"
+    open(os.path.join(folder, name), "wb").write(checks.paint_bmp(picture()))
+    code, _, err = run_in(folder, "convert", "-o", "x.smi", "nothing\x1b[2J.bmp")
+    assert code == 1 and "$'nothing\\033[2J.bmp'" in err and "\x1b" not in err, err
+    leader, follower = pty.openpty()
+    p = subprocess.run([CLI, "convert", "-O", ".", name], cwd=folder, stdout=follower,
+                       stderr=subprocess.PIPE, timeout=20)
+    os.close(follower)
+    shown = os.read(leader, 4096)
+    os.close(leader)
+    assert p.returncode == 0 and b"$'./red\\033[31m.smi'" in shown and b"\x1b" not in shown, shown
+    code, out, _ = run_in(folder, "convert", "-O", ".", name)  # into a pipe: the name itself
+    assert code == 0 and out == b"./red\x1b[31m.smi\n", out
+
+
+# store and send with a dummy phone: what the phone did decides the exit, not the report.
+def dummy_phone():
+    folder = tempfile.mkdtemp(dir=tmp)
+    os.mkdir(os.path.join(folder, "phone"))
+    rc = os.path.join(folder, "gammurc")
+    with open(rc, "w") as f:
+        f.write(f"[gammu]\ndevice = {folder}/phone\nconnection = none\nmodel = dummy\n")
+    return rc
+
+
+PHONE = [
+    ("store", ["store"], "stored at location"),
+    ("send", ["send", "--to", "123"], "sent, message reference"),
+]
+if shutil.which("gammu") or os.path.exists("/usr/lib/x86_64-linux-gnu/libGammu.so.8"):
+    for name, command, line in PHONE:
+        @checks.case(f"{name} with a full standard output exits 0 and says so on standard error")
+        def _(command=command, line=line):
+            rc = dummy_phone()
+            with open("/dev/full", "wb") as full:
+                p = subprocess.run([CLI, *command, "--gammurc", rc, "paint.bmp"], cwd=cases,
+                                   stdout=full, stderr=subprocess.PIPE, timeout=60)
+            err = p.stderr.decode()
+            assert p.returncode == 0, (p.returncode, err)
+            assert err.count(line) == 3 and "Cannot write standard output" in err, err
+
+        @checks.case(f"{name} -q prints nothing when all went well")
+        def _(command=command):
+            p = subprocess.run([CLI, *command, "-q", "--gammurc", dummy_phone(), "paint.bmp"],
+                               cwd=cases, capture_output=True, timeout=60)
+            assert p.returncode == 0 and p.stdout == b"" and p.stderr == b"", p
+
+        @checks.case(f"{name} - of a stored message sends the message, not its tail")
+        def _(command=command):
+            p = subprocess.run([CLI, *command, "--gammurc", dummy_phone(), "-"], cwd=cases,
+                               input=good, capture_output=True, timeout=60)
+            assert p.returncode == 0, p.stderr
 
 
 shutil.rmtree(tmp)
