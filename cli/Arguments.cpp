@@ -71,16 +71,20 @@ std::string ParseFailure(const std::vector<std::string>& args, const CommandSpec
     return message;
 }
 
-bool IsPhoneCommand(const std::string& command) {
-    return command == "store" || command == "send" || command == "export";
+bool Is(const Arguments& a, unsigned commands) {
+    return a.spec != nullptr && (a.spec->bit & commands) != 0;
+}
+
+bool IsPhoneCommand(const Arguments& a) {
+    return Is(a, kStore | kSend | kExport);
 }
 
 // What store, send and export need, and what each format of export takes.
 std::string CheckPhoneCombination(const Arguments& a) {
-    if (a.command == "send" && !a.to) {
+    if (Is(a, kSend) && !a.to) {
         return "name the recipient: --to NUMBER";
     }
-    if (a.command != "export") {
+    if (!Is(a, kExport)) {
         return {};
     }
     if (!a.format) {
@@ -114,13 +118,13 @@ std::string CheckCombination(const Arguments& a) {
         return phone;
     }
     if (a.inputs.empty()) {
-        if (a.command == "show") {
+        if (Is(a, kShow)) {
             return "name the .smi file to show";
         }
-        return IsPhoneCommand(a.command) ? "name the picture or the .smi file to " + a.command
-                                         : "name the bitmap to read";
+        return IsPhoneCommand(a) ? "name the picture or the .smi file to " + a.command
+                                 : "name the bitmap to read";
     }
-    if (a.command != "convert" && a.inputs.size() > 1) {
+    if (!Is(a, kConvert) && a.inputs.size() > 1) {
         return a.command + " takes one file";
     }
     if (std::count(a.inputs.begin(), a.inputs.end(), kStandardStream) > 1) {
@@ -130,7 +134,7 @@ std::string CheckCombination(const Arguments& a) {
         std::find(a.inputs.begin(), a.inputs.end(), kStandardStream) != a.inputs.end()) {
         return "standard input has no name to give its output in -O DIR; use -o OUT";
     }
-    if (IsPhoneCommand(a.command) && pelmora::IsStoredMessageName(a.inputs.front())) {
+    if (IsPhoneCommand(a) && pelmora::IsStoredMessageName(a.inputs.front())) {
         if (const char* option = PictureOnlyOption(a)) {
             return std::string(option) + " is for a picture; \"" + a.inputs.front() +
                    "\" already holds its text, signature and picture";
@@ -274,7 +278,7 @@ ParseResult Parse(const std::vector<std::string>& given) {
     extras.erase(std::remove(extras.begin(), extras.end(), "--"), extras.end());
     if (!extras.empty() && !a.help) {
         const std::string option = extras.front();
-        if (a.command == "send" && (option == "--sender" || option == "--time")) {
+        if (Is(a, kSend) && (option == "--sender" || option == "--time")) {
             result.error = option +
                            " is for a stored message: the network gives a sent message "
                            "its sender and time stamps";

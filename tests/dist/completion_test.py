@@ -60,6 +60,9 @@ CASES = [
      ["--sender", "--time", "--folder", "--json"]),
     ("preview's options", "pelmora-cli preview --", ["--auto", "--fit", "--no-invert",
                                                      "--no-flip"], ["--text", "--json"]),
+    ("--png names a PNG file", "pelmora-cli preview --png ", ["photo.PNG", FOLDER],
+     ["logo.bmp", "message.smi"]),
+    ("every command takes -q", "pelmora-cli show -", ["-q", "--quiet", "--verbose"], ["--auto"]),
 ]
 
 BASH_DRIVER = r'''
