@@ -57,7 +57,8 @@ std::string ParseFailure(const std::vector<std::string>& args, const CommandSpec
     if (e.get_name() == "ConversionError") {
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i].rfind("--", 0) == 0 && args[i].find('=') != std::string::npos) {
-                return "unknown option '" + args[i] + "' for " + std::string(command.name);
+                return "unknown option '" + pelmora::EscapedName(args[i]) + "' for " +
+                       std::string(command.name);
             }
         }
     }
@@ -136,8 +137,9 @@ std::string CheckCombination(const Arguments& a) {
     }
     if (IsPhoneCommand(a) && pelmora::IsStoredMessageName(a.inputs.front())) {
         if (const char* option = PictureOnlyOption(a)) {
-            return std::string(option) + " is for a picture; \"" + a.inputs.front() +
-                   "\" already holds its text, signature and picture";
+            return std::string(option) + " is for a picture; " +
+                   pelmora::QuotedName(a.inputs.front()) +
+                   " already holds its text, signature and picture";
         }
     }
     if (a.inputs.size() > 1 && !a.outputDir) {
@@ -245,7 +247,8 @@ ParseResult Parse(const std::vector<std::string>& given) {
     }
     const CommandSpec* command = FindCommand(given.front());
     if (command == nullptr) {
-        result.error = "unknown command '" + given.front() + "' (" + CommandNames() + ")";
+        result.error = "unknown command '" + pelmora::EscapedName(given.front()) + "' (" +
+                       CommandNames() + ")";
         return result;
     }
     a.command = given.front();
@@ -284,7 +287,7 @@ ParseResult Parse(const std::vector<std::string>& given) {
                            "its sender and time stamps";
             return result;
         }
-        result.error = "unknown option '" + option + "' for " + a.command;
+        result.error = "unknown option '" + pelmora::EscapedName(option) + "' for " + a.command;
         return result;
     }
     result.error = CheckCombination(a);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/FieldOptions.h"
 
+#include "core/Failure.h"
 #include "core/Latin1.h"
 #include "core/LocalClock.h"
 
@@ -18,11 +19,11 @@ pelmora::Result<pelmora::TimeStamp> TimeOf(const std::string& option, std::time_
         return parsed.value().stamp;
     }
     pelmora::Result<pelmora::TimeStamp> local =
-        pelmora::WithLocalZone(parsed.value().stamp, "the time \"" + option + "\"");
+        pelmora::WithLocalZone(parsed.value().stamp, "the time " + pelmora::QuotedName(option));
     if (!local) {
         return local.failure();
     }
-    return pelmora::CheckTimeStamp(local.value(), "the time \"" + option + "\"");
+    return pelmora::CheckTimeStamp(local.value(), "the time " + pelmora::QuotedName(option));
 }
 
 pelmora::Result<pelmora::MessageFields> FieldsOf(const Arguments& a, bool smscIsStored,

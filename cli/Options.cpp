@@ -6,6 +6,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
+#include "core/Failure.h"
 
 namespace cli {
 namespace {
@@ -25,7 +26,7 @@ std::string NumberProblem(const std::string& text, int min, int max) {
     if (WholeNumber(text, min, max)) {
         return {};
     }
-    return "\"" + text + "\" is not a number from " + std::to_string(min) + " to " +
+    return pelmora::QuotedName(text) + " is not a number from " + std::to_string(min) + " to " +
            std::to_string(max);
 }
 
@@ -45,7 +46,7 @@ std::string CheckFormat(const std::string& text) {
     if (FindExportFormat(text) != nullptr) {
         return {};
     }
-    return "unknown format '" + text + "' (" + ExportFormatNames("or") + ")";
+    return "unknown format '" + pelmora::EscapedName(text) + "' (" + ExportFormatNames("or") + ")";
 }
 
 const std::array kFormatTable = {

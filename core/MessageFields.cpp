@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Failure.h"
 #include "core/Layout.h"
 #include "core/Product.h"
 #include "core/StoredMessage.h"
@@ -19,8 +20,9 @@ Failure Usage(std::string detail) {
     return InvalidContent({}, std::move(detail), Failure::Step::Use);
 }
 
+// A value as the user gave it, its control characters escaped.
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return QuotedName(text);
 }
 
 bool IsLeapYear(int year) {
