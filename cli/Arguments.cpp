@@ -69,6 +69,15 @@ std::string ParseFailure(const std::vector<std::string>& args, const CommandSpec
     if (e.get_name() == "ExcludesError" || e.get_name() == "RequiresError") {
         return RelationFailure(message);
     }
+    if (e.get_name() == "RequiredError") {
+        for (const OptionSpec& option : Options()) {
+            if ((option.requiredBy & command.bit) != 0 && option.name == FirstWord(message)) {
+                // The formats' names come from their table.
+                return std::string(option.missing) +
+                       (option.text == &Arguments::format ? " " + ExportFormatNames("or") : "");
+            }
+        }
+    }
     return message;
 }
 
@@ -82,16 +91,10 @@ bool IsPhoneCommand(const Arguments& a) {
 
 // What store, send and export need, and what each format of export takes.
 std::string CheckPhoneCombination(const Arguments& a) {
-    if (Is(a, kSend) && !a.to) {
-        return "name the recipient: --to NUMBER";
-    }
     if (!Is(a, kExport)) {
         return {};
     }
-    if (!a.format) {
-        return "choose what to write: --format " + ExportFormatNames("or");
-    }
-    const ExportFormatSpec* format = FindExportFormat(*a.format);
+    const ExportFormatSpec* format = FindExportFormat(a.format.value_or(""));
     if (!format->sends) {
         return a.to ? "--to is for --format " + ExportFormatNames("or") +
                           " that send it: gammu's backup holds the message as received, from its "
@@ -191,6 +194,9 @@ void DeclareOptions(CLI::App& command, const CommandSpec& spec, Arguments& a) {
                     return problem;
                 },
                 std::string(option.value)));
+        }
+        if ((option.requiredBy & spec.bit) != 0) {
+            o->required();
         }
         const std::string_view name = option.name;
         declared[name.substr(0, name.find(','))] = o;

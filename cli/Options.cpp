@@ -98,12 +98,14 @@ const std::array kOptionTable = {
                "2003-04-24T14:33:22+04:00)",
                kStoredFields, &Arguments::time},
     OptionSpec{"--to", "NUMBER", "the recipient's number, + in front for an international one",
-               kSend | kExport, &Arguments::to},
+               kSend | kExport, &Arguments::to, nullptr, nullptr, false, kSend,
+               "name the recipient: --to NUMBER"},
     OptionSpec{"--format", "FORMAT",
                "pdu: the three SMS-SUBMIT PDUs in hexadecimal, one a line;\n"
                "at: the same as AT+CMGF=0 and AT+CMGS commands for a modem;\n"
                "gammu: gammu's SMS backup, for gammu restoresms or addsms",
-               kExport, &Arguments::format, nullptr, &CheckFormat},
+               kExport, &Arguments::format, nullptr, &CheckFormat, false, kExport,
+               "choose what to write: --format"},
     OptionSpec{"--folder", "N",
                "the phone's SMS folder as gammu numbers them (gammu\n"
                "getsmsfolders); default the first inbox, for export 1",
