@@ -665,6 +665,14 @@ open(os.path.join(cases, "paint.bmp"), "wb").write(checks.paint_bmp(picture()))
 magick(pbm, "BMP3:" + os.path.join(cases, "wide.bmp"), "-type", "truecolor", "-extent", "80x30")
 assert run_in(cases, "convert", "-o", "good.smi", "paint.bmp")[0] == 0
 open(os.path.join(cases, "long.txt"), "w").write("x" * 100)
+paint = bytearray(checks.paint_bmp(picture()))
+open(os.path.join(cases, "four.bmp"), "wb").write(bytes(paint[:28] + b"\4\0" + paint[30:]))
+open(os.path.join(cases, "topdown.bmp"), "wb").write(
+    bytes(paint[:22] + (-28).to_bytes(4, "little", signed=True) + paint[26:]))
+os2 = b"BM" + bytes(8) + (26).to_bytes(4, "little") + (12).to_bytes(4, "little")
+os2 += (100).to_bytes(2, "little") + (28).to_bytes(2, "little") + b"\1\0\1\0"
+open(os.path.join(cases, "os2.bmp"), "wb").write(os2 + bytes(paint[-336:]))
+open(os.path.join(cases, "rows.bin"), "wb").write(bytes(paint[-336:]))
 COMMAND_LINE = [
     ("--text= is the empty text, not the next argument",
      ["convert", "--text=", "-o", "out.smi", "paint.bmp"], 0, [], ["paint.bmp"]),
@@ -701,6 +709,10 @@ COMMAND_LINE = [
     ("the note on preview too", ["preview", "wide.bmp"], 0, ["an 80×30 24-bit BMP"], []),
     ("no note for a 72x28 one-bit BMP", ["convert", "-o", "out.smi", "paint.bmp"], 0, [],
      ["note"]),
+    ("the note names a 4-bit header", ["preview", "four.bmp"], 0, ["a 72×28 4-bit BMP"], []),
+    ("the note reads an OS/2 header", ["preview", "os2.bmp"], 0, ["a 100×28 one-bit BMP"], []),
+    ("no note for rows stored top down", ["preview", "topdown.bmp"], 0, [], ["note"]),
+    ("no note for a file without a BMP header", ["preview", "rows.bin"], 0, [], ["note"]),
     ("no note with --auto", ["convert", "--auto", "--fit", "-o", "out.smi", "wide.bmp"], 0, [],
      ["note"]),
     ("an unknown option's escape sequence is shown, not acted on",
