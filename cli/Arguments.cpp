@@ -96,9 +96,8 @@ std::string CheckPhoneCombination(const Arguments& a) {
     }
     const ExportFormatSpec* format = FindExportFormat(a.format.value_or(""));
     if (!format->sends) {
-        return a.to ? "--to is for --format " + ExportFormatNames("or") +
-                          " that send it: gammu's backup holds the message as received, from its "
-                          "sender"
+        return a.to ? "--to is for --format " + ExportFormatNames("or", true) +
+                          ": gammu's backup holds the message as received, from its sender"
                     : std::string();
     }
     if (!a.to) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
@@ -248,13 +249,19 @@ const ExportFormatSpec* FindExportFormat(std::string_view name) {
     return nullptr;
 }
 
-std::string ExportFormatNames(std::string_view last) {
-    std::string names;
-    for (std::size_t i = 0; i < kFormatTable.size(); ++i) {
-        if (i > 0) {
-            names += i + 1 == kFormatTable.size() ? " " + std::string(last) + " " : ", ";
+std::string ExportFormatNames(std::string_view last, bool sendingOnly) {
+    std::vector<std::string_view> chosen;
+    for (const ExportFormatSpec& f : kFormatTable) {
+        if (f.sends || !sendingOnly) {
+            chosen.push_back(f.name);
         }
-        names += kFormatTable[i].name;
+    }
+    std::string names;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (i > 0) {
+            names += i + 1 == chosen.size() ? " " + std::string(last) + " " : ", ";
+        }
+        names += chosen[i];
     }
     return names;
 }

@@ -66,7 +66,8 @@ struct ExportFormatSpec {
 };
 [[nodiscard]] std::span<const ExportFormatSpec> ExportFormats();
 [[nodiscard]] const ExportFormatSpec* FindExportFormat(std::string_view name);
-[[nodiscard]] std::string ExportFormatNames(std::string_view last);  // "pdu, at or gammu"
+// "pdu, at or gammu", or with sendingOnly those that send it: "pdu or at".
+[[nodiscard]] std::string ExportFormatNames(std::string_view last, bool sendingOnly = false);
 
 // A whole number from min to max, leading zeros allowed; nullopt for anything else.
 [[nodiscard]] std::optional<int> WholeNumber(std::string_view text, int min, int max);

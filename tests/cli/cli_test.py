@@ -231,7 +231,7 @@ ERRORS = [
     ("export in another format", ["export", "--format", "xml", "paint.bmp"], 2, ["'xml'"]),
     ("pdu without recipient", ["export", "--format", "pdu", "paint.bmp"], 2, ["--to NUMBER"]),
     ("gammu backup with a recipient", ["export", "--format", "gammu", "--to", "123",
-                                       "paint.bmp"], 2, ["--to"]),
+                                       "paint.bmp"], 2, ["--to is for --format pdu or at:"]),
     ("modem commands with a time", ["export", "--format", "at", "--to", "123", "--time", "now",
                                     "paint.bmp"], 2, ["--time"]),
     ("text for a stored file", ["store", "--text", "hi", "good.smi"], 2, ["--text", '"good.smi"']),
