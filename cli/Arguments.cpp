@@ -183,12 +183,12 @@ void DeclareOptions(CLI::App& command, const CommandSpec& spec, Arguments& a) {
                         std::string(option.name),
                         [&target](const std::string& value) { target = value; })
                     ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-            const OptionSpec* spec = &option;
+            const OptionSpec* checked = &option;
             o->check(CLI::Validator(
-                [spec](std::string& value) {
-                    std::string problem = EmptyValueProblem(*spec, value);
-                    if (problem.empty() && spec->check != nullptr) {
-                        problem = spec->check(value);
+                [checked](std::string& value) {
+                    std::string problem = EmptyValueProblem(*checked, value);
+                    if (problem.empty() && checked->check != nullptr) {
+                        problem = checked->check(value);
                     }
                     return problem;
                 },

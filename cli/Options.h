@@ -30,9 +30,9 @@ struct OptionSpec {
     std::optional<std::string> Arguments::*text = nullptr;     // where a value goes
     bool Arguments::*flag = nullptr;                           // where a flag goes
     std::string (*check)(const std::string& value) = nullptr;  // "" or why it is refused
-    bool mayBeEmpty = false;   // an empty value means something (the empty text)
-    unsigned requiredBy = 0;   // the CommandSet bits of the commands that need it
-    std::string_view missing;  // what the user reads when it is missing
+    bool mayBeEmpty = false;        // an empty value means something (the empty text)
+    unsigned requiredBy = 0;        // the CommandSet bits of the commands that need it
+    std::string_view missing = {};  // what the user reads when it is missing
 };
 
 // Two options that go together only one way: with `needs` the first needs the second, else

@@ -18,10 +18,6 @@
 namespace cli {
 namespace {
 
-pelmora::Failure Usage(std::string detail) {
-    return pelmora::InvalidContent({}, std::move(detail), pelmora::Failure::Step::Use);
-}
-
 // The closing report on standard output; when it cannot be printed, standard error says so,
 // and what was done stands.
 void Report(const std::string& line) {

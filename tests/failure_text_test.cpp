@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"latin1_byte_not_utf8", "caf\xE9.bmp", "$'caf\\351.bmp'"},
         NameCase{"utf8_cut_short", "a\xE2\x82", "$'a\\342\\202'"},
         NameCase{"overlong_slash", "\xC0\xAF", "$'\\300\\257'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The streams are named by the caller, unquoted, as it calls them.
 TEST(FailureTextTest, PlaceStandsInsteadOfThePath) {

@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Names, StoredNameTest,
                                            RecognitionCase{"shorter_than_the_ending", "smi", false},
                                            RecognitionCase{"another_ending", "a.bmp", false},
                                            RecognitionCase{"ending_inside", "a.smi.bmp", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 class StoredBytesTest : public ::testing::TestWithParam<RecognitionCase> {};
 
@@ -326,6 +326,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       false},
                       RecognitionCase{"a_bmp", "BM" + std::string(396, '\0'), false},
                       RecognitionCase{"raw_rows", std::string(336, '\0'), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
