@@ -130,7 +130,9 @@ std::string CheckCombination(const Arguments& a) {
     if (!Is(a, kConvert) && a.inputs.size() > 1) {
         return a.command + " takes one file";
     }
-    if (std::count(a.inputs.begin(), a.inputs.end(), kStandardStream) > 1) {
+    if (std::count(a.inputs.begin(), a.inputs.end(), kStandardStream) +
+            (a.textFile == kStandardStream ? 1 : 0) >
+        1) {
         return "standard input can be read once: give - once";
     }
     if (a.outputDir &&

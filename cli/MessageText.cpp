@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "cli/Input.h"
+#include "core/FileIo.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
 #include "core/ReadFile.h"
@@ -62,7 +64,9 @@ MessageText ReadMessageText(const std::optional<std::string>& text,
     if (!textFile) {
         return std::string();
     }
-    pelmora::Result<std::string> read = pelmora::ReadFileBytes(*textFile, kMaxTextFile, true);
+    pelmora::Result<std::string> read = *textFile == kStandardStream
+                                            ? pelmora::fileio::ReadStandardInput(kMaxTextFile)
+                                            : pelmora::ReadFileBytes(*textFile, kMaxTextFile, true);
     if (!read) {
         if (read.failure().kind == pelmora::Failure::Kind::TooLarge) {
             pelmora::Failure f = pelmora::InvalidContent(

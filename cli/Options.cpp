@@ -62,7 +62,8 @@ const std::array kOptionTable = {
                "characters, a line break counting two; 121 without a signature)",
                kMessage, &Arguments::text, nullptr, nullptr, true},
     OptionSpec{"--text-file", "FILE",
-               "the message text from a file (one final line break dropped)\n"
+               "the message text from a file (one final line break dropped;\n"
+               "- reads standard input)\n"
                "Without either, the message carries only the signature.",
                kMessage, &Arguments::textFile},
     OptionSpec{"--no-invert", "", "keep the bits as stored (by default every pixel is inverted)",
