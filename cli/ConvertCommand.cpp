@@ -20,14 +20,6 @@
 #include "core/Layout.h"
 #include "core/StoredMessage.h"
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 namespace cli {
 namespace {
 
@@ -152,8 +144,8 @@ int Convert(const Arguments& a) {
 
     const std::set<std::string> inputs = Identities(a.inputs);
     std::map<std::string, std::string> writtenFrom;  // output path -> input, in this run
-    Progress progress(a.inputs.size(),
-                      !a.quiet && a.inputs.size() > 100 && isatty(fileno(stderr)) != 0);
+    Progress progress(a.inputs.size(), !a.quiet && a.inputs.size() > 100 &&
+                                           pelmora::fileio::StandardErrorIsTerminal());
     const char* pictureOption = PictureOnlyOption(a);
     pelmora::StoredFile file{};
     for (const std::string& input : a.inputs) {

@@ -51,6 +51,7 @@ struct FileEnds {
 
 // Whether standard output is a terminal.
 [[nodiscard]] bool StandardOutputIsTerminal();
+[[nodiscard]] bool StandardErrorIsTerminal();
 
 // Creates path only if nothing of that name exists, with these permissions (by default
 // what the umask leaves of rw-rw-rw-), writes bytes and closes it. A failure carries the

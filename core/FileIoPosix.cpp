@@ -214,6 +214,10 @@ bool StandardOutputIsTerminal() {
     return ::isatty(STDOUT_FILENO) != 0;
 }
 
+bool StandardErrorIsTerminal() {
+    return ::isatty(STDERR_FILENO) != 0;
+}
+
 Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
                           std::optional<std::filesystem::perms> permissions) {
     const auto mode = permissions ? static_cast<mode_t>(*permissions) & 07777U : 0666U;

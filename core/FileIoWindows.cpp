@@ -80,6 +80,10 @@ bool StandardOutputIsTerminal() {
     return ::_isatty(::_fileno(stdout)) != 0;
 }
 
+bool StandardErrorIsTerminal() {
+    return ::_isatty(::_fileno(stderr)) != 0;
+}
+
 Result<void> Rename(const std::filesystem::path& from, const std::filesystem::path& to,
                     bool replace) {
     if (replace) {
