@@ -6,6 +6,7 @@ layer's prefix and none through a relative path around them; a layer without Qt 
 header; each target a layer's folder makes is in the table and each target in it is made; and
 CONTRIBUTING.md shows the same table. The build's include folders refuse the same
 includes; this names the file and the line, and also catches relative paths around them."""
+import os
 import pathlib
 import re
 import sys
@@ -71,9 +72,20 @@ def layer_of(layers, path):
     return best  # None: tests, benchmarks and tools, which may use every layer
 
 
+def project_files(root):
+    """Every file outside the build folders, which are not walked at all: tests make and
+    remove folders there while this runs."""
+    found = []
+    for folder, folders, files in os.walk(root):
+        if folder == str(root):
+            folders[:] = [f for f in folders if "build" not in f]
+        found += [pathlib.Path(folder, f) for f in files]
+    return sorted(found)
+
+
 def check_includes(root, layers, faults):
-    for file in sorted(root.rglob("*")):
-        if file.suffix not in {".h", ".cpp", ".in"} or "build" in file.relative_to(root).parts[0]:
+    for file in project_files(root):
+        if file.suffix not in {".h", ".cpp", ".in"}:
             continue
         path = file.relative_to(root).as_posix()
         layer = layer_of(layers, path)
@@ -105,9 +117,9 @@ def check_targets(root, layers, faults):
     """The table's targets against those the layers' folders make (aliases aside)."""
     listed = {target for layer in layers.values() for target in layer.targets}
     made = set()
-    for file in sorted(root.rglob("CMakeLists.txt")):
+    for file in project_files(root):
         path = file.relative_to(root).as_posix()
-        if "build" in file.relative_to(root).parts[0] or layer_of(layers, path) is None:
+        if file.name != "CMakeLists.txt" or layer_of(layers, path) is None:
             continue
         for match in MAKES.finditer(file.read_text(encoding="utf-8")):
             target, rest = match.groups()
