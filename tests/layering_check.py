@@ -71,9 +71,18 @@ def layer_of(layers, path):
     return best  # None: tests, benchmarks and tools, which may use every layer
 
 
+def source_tree(root):
+    """The tree's files without the build folders, which are not walked at all: other tests
+    make and remove folders in them while this one runs."""
+    for top in sorted(root.iterdir()):
+        if "build" in top.name:
+            continue
+        yield from [top] if top.is_file() else sorted(top.rglob("*"))
+
+
 def check_includes(root, layers, faults):
-    for file in sorted(root.rglob("*")):
-        if file.suffix not in {".h", ".cpp", ".in"} or "build" in file.relative_to(root).parts[0]:
+    for file in source_tree(root):
+        if file.suffix not in {".h", ".cpp", ".in"}:
             continue
         path = file.relative_to(root).as_posix()
         layer = layer_of(layers, path)
@@ -105,9 +114,9 @@ def check_targets(root, layers, faults):
     """The table's targets against those the layers' folders make (aliases aside)."""
     listed = {target for layer in layers.values() for target in layer.targets}
     made = set()
-    for file in sorted(root.rglob("CMakeLists.txt")):
+    for file in source_tree(root):
         path = file.relative_to(root).as_posix()
-        if "build" in file.relative_to(root).parts[0] or layer_of(layers, path) is None:
+        if file.name != "CMakeLists.txt" or layer_of(layers, path) is None:
             continue
         for match in MAKES.finditer(file.read_text(encoding="utf-8")):
             target, rest = match.groups()
