@@ -26,7 +26,7 @@ cp -r /usr/include/CLI /usr/include/nlohmann "$work/include/"
 sources=("$root"/core/*.cpp "$root"/core/module1/*.cpp "$settings" "$root"/cli/*.cpp
          "$root"/core/phone/Phone.cpp "$root"/core/phone/PhoneNone.cpp)
 for f in "$root"/core/import/*.cpp; do
-    case "$(basename "$f")" in PngReader.cpp | JpegReader.cpp | GifReader.cpp) continue ;; esac
+    case "$(basename "$f")" in PngReader.cpp | PngWriter.cpp | JpegReader.cpp | GifReader.cpp) continue ;; esac
     sources+=("$f")
 done
 for f in "${sources[@]}"; do
@@ -94,7 +94,7 @@ done
 printf '\x89PNG\r\n\x1a\n' > left-out.png
 message=$("$wine" pelmora-cli.exe preview --auto left-out.png 2>&1 | tr -d '\r' || true)
 case "$message" in
-    *"a PNG picture; this build of pelmora-cli reads BMP only"*) echo "ok: PNG is refused by name" ;;
+    *"a PNG picture; this build reads BMP only"*) echo "ok: PNG is refused by name" ;;
     *) echo "FAIL: PNG refused as: $message"; status=1 ;;
 esac
 same "export --format pdu writes the same PDUs" export --format pdu --to +441234567890 logo.bmp
