@@ -9,7 +9,7 @@ pelmora=${1:-$root/build/bin/pelmora}
 work=$(mktemp -d)
 source "$root/tests/window/xvfb.sh"
 start_xvfb
-trap 'kill $XVFB_PID 2>/dev/null; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_xvfb "$work"' EXIT
 
 # A 72×28 one-bit picture as Paint would save it.
 convert -size 72x28 xc:white -fill black -font DejaVu-Sans-Bold -pointsize 12 \

@@ -9,7 +9,7 @@ desktop=$2
 work=$(mktemp -d)
 source "$(dirname "$0")/../window/xvfb.sh"
 start_xvfb
-trap 'kill $XVFB_PID 2>/dev/null; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_xvfb "$work"' EXIT
 
 wanted=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 failed=0

@@ -11,7 +11,7 @@ pelmora=$(realpath "$1")
 work=$(mktemp -d)
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb
-trap 'kill $XVFB_PID 2>/dev/null; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_xvfb "$work"' EXIT
 setxkbmap ru
 
 fail() { echo "FAIL: $*"; cat "$work/pelmora.log" 2>/dev/null; exit 1; }

@@ -9,7 +9,7 @@ pelmora=$(realpath "$1")
 work=$(mktemp -d)
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb
-trap 'kill $XVFB_PID 2>/dev/null; kill $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_xvfb "$work"' EXIT
 
 fail() { echo "FAIL: $*"; cat "$work/pelmora.log" 2>/dev/null; exit 1; }
 # The id of a shown window whose whole name matches, other than those given; waits up to 10 s.

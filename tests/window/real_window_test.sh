@@ -9,8 +9,7 @@ skin=$2
 work=$(mktemp -d)
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb
-cleanup_work() { rm -rf "$work"; }
-trap 'kill $XVFB_PID 2>/dev/null; kill $(jobs -p) 2>/dev/null; cleanup_work' EXIT
+trap 'stop_xvfb "$work"' EXIT
 
 (cd "$work" && exec "$pelmora") >"$work/pelmora.log" 2>&1 &
 window=$(xdotool search --sync --onlyvisible --name '^Pelmora v1\.01$' | head -n 1)

@@ -1,6 +1,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a private Xvfb display with a magenta root window, for the window checks.
-# Source it; it sets DISPLAY and stops the server when the calling script exits.
+# Source it; it sets DISPLAY and stops the server when the calling script exits. A script
+# with a folder of its own sets: trap 'stop_xvfb "$work"' EXIT.
+
+# The EXIT trap: stops the server and every job the script started, waits for them, then
+# removes the folders named. Nothing here may fail: under set -e a failing command ends the
+# trap before the folders go.
+stop_xvfb() {
+    kill "${XVFB_PID:-}" $(jobs -p) 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$@"
+}
+
 start_xvfb() {
     local number n
     number=$(mktemp)
@@ -9,7 +20,7 @@ start_xvfb() {
     # lost each time the last client leaves.
     Xvfb -displayfd 3 -screen 0 800x600x24 -noreset -nolisten tcp 3>"$number" >/dev/null 2>&1 &
     XVFB_PID=$!
-    trap 'kill $XVFB_PID 2>/dev/null; kill $(jobs -p) 2>/dev/null; true' EXIT
+    trap stop_xvfb EXIT
     for _ in $(seq 100); do
         n=$(head -n 1 "$number")
         [ -n "$n" ] && break
