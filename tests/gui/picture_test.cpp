@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include "GuiFixture.h"
 
+#include "core/Layout.h"
 #include "core/PictureRows.h"
 #include "core/StoredMessage.h"
 #include "windows/cd/cd.h"
@@ -443,6 +444,53 @@ private slots:
         QCOMPARE(Convert(p), ReadAll(cliFile));
         Key(f, Qt::Key_Z);  // the import is one step
         QVERIFY(Module1::ImageData.empty());
+    }
+
+    // A picture is read as its rows are decoded: a 108 MB bitmap (sparse, so black) opens
+    // like any other instead of being refused for its size.
+    void droppedPictureOfAnyFileSizeOpens() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        const QString path = p.folder.filePath("huge.bmp");
+        {
+            const auto le = [](QByteArray& b, quint32 v, int n) {
+                for (int i = 0; i < n; ++i) {
+                    b.append(char((v >> (8 * i)) & 0xFFU));
+                }
+            };
+            constexpr quint32 kSide = 6000;
+            constexpr quint32 kPixels = kSide * kSide * 3;
+            QByteArray header("BM");
+            le(header, 54 + kPixels, 4);
+            le(header, 0, 4);
+            le(header, 54, 4);
+            le(header, 40, 4);
+            le(header, kSide, 4);
+            le(header, kSide, 4);
+            le(header, 1, 2);
+            le(header, 24, 2);
+            le(header, 0, 4);
+            le(header, kPixels, 4);
+            le(header, 2835, 4);
+            le(header, 2835, 4);
+            le(header, 0, 8);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(header), qint64(54));
+            QVERIFY(file.resize(54 + qint64(kPixels)));
+        }
+        // The same square of black, small, is what the big one must fit to.
+        QImage small(60, 60, QImage::Format_RGB32);
+        small.fill(Qt::black);
+        const QString smallPath = p.folder.filePath("small.bmp");
+        QVERIFY(small.save(smallPath));
+        Drop(f, {smallPath});
+        const std::string expected = Module1::ImageData;
+        QCOMPARE(expected.size(), pelmora::kImageSize);
+        Drop(f, {path});
+        QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
+        QCOMPARE(QByteArray::fromStdString(Module1::ImageData),
+                 QByteArray::fromStdString(expected));
     }
 
     // A file manager sends each byte of a name that is not UTF-8 percent-encoded: the window

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/form1/PictureFile.h"
 
+#include <memory>
+
+#include "core/ByteSource.h"
 #include "core/Layout.h"
 #include "core/ReadFile.h"
 #include "core/StoredMessage.h"
@@ -25,10 +28,16 @@ pelmora::Result<Opened> ReadMessage(const std::string& path, std::string_view by
     return opened;
 }
 
-pelmora::Result<Opened> ImportPicture(const std::string& path, std::string_view bytes) {
+pelmora::Result<Opened> ImportPicture(const std::string& path) {
+    // Read as the rows are decoded, so a picture of any file size costs no more memory.
+    pelmora::Result<std::unique_ptr<pelmora::ByteSource>> source = pelmora::OpenFileSource(path);
+    if (!source) {
+        return source.failure();
+    }
     pelmora::ImportOptions options;
     options.fit = true;  // a picture of another size is scaled and dithered onto 72×28
-    pelmora::Result<pelmora::ImageRows> rows = pelmora::ImportPicture(bytes, options, path);
+    pelmora::Result<pelmora::ImageRows> rows =
+        pelmora::ImportPicture(*source.value(), options, path);
     if (!rows) {
         return rows.failure();
     }
@@ -59,15 +68,15 @@ std::string TextWithoutSignature(std::string_view field) {
 }
 
 pelmora::Result<Opened> OpenPictureOrMessage(const std::string& pathUtf8) {
+    if (!pelmora::IsStoredMessageName(pathUtf8)) {
+        return ImportPicture(pathUtf8);
+    }
     const pelmora::Result<std::string> bytes =
         pelmora::ReadFileBytes(pathUtf8, pelmora::kMaxInputFile);
     if (!bytes) {
         return bytes.failure();
     }
-    if (pelmora::IsStoredMessageName(pathUtf8)) {
-        return ReadMessage(pathUtf8, bytes.value());
-    }
-    return ImportPicture(pathUtf8, bytes.value());
+    return ReadMessage(pathUtf8, bytes.value());
 }
 
 }  // namespace form1file
