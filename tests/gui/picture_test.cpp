@@ -473,7 +473,8 @@ private slots:
             le(header, kPixels, 4);
             le(header, 2835, 4);
             le(header, 2835, 4);
-            le(header, 0, 8);
+            le(header, 0, 4);  // colours used
+            le(header, 0, 4);  // colours important
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write(header), qint64(54));
