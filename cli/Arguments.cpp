@@ -9,6 +9,7 @@
 #include "cli/Input.h"
 #include "cli/Options.h"
 #include "core/StoredMessage.h"
+#include "core/Transliteration.h"
 
 namespace cli {
 namespace {
@@ -224,6 +225,11 @@ std::vector<std::string> WithEmptyValuesApart(const std::vector<std::string>& ar
     bool options = true;
     for (const std::string& arg : args) {
         options = options && arg != "--";
+        // The rule is given only as --transliterate=RULE: the next argument is a file.
+        if (options && arg == "--transliterate") {
+            out.push_back(arg + "=" + std::string(pelmora::kDefaultTransliteration));
+            continue;
+        }
         if (options && arg.size() > 3 && arg.rfind("--", 0) == 0 && arg.back() == '=' &&
             arg.find('=') == arg.size() - 1) {
             out.push_back(arg.substr(0, arg.size() - 1));
@@ -305,6 +311,8 @@ const char* PictureOnlyOption(const Arguments& a) {
     const std::pair<bool, const char*> options[] = {
         {a.text.has_value(), "--text"},
         {a.textFile.has_value(), "--text-file"},
+        {a.encoding.has_value(), "--encoding"},
+        {a.transliterate.has_value(), "--transliterate"},
         {a.autoDecode, "--auto"},
         {a.fit, "--fit"},
         {a.noInvert, "--no-invert"},
@@ -318,6 +326,10 @@ const char* PictureOnlyOption(const Arguments& a) {
         }
     }
     return nullptr;
+}
+
+TextChoice TextChoiceOf(const Arguments& a) {
+    return {EncodingNamed(a.encoding.value_or("auto")).value_or(Encoding::Auto), a.transliterate};
 }
 
 PictureOptions PictureOptionsOf(const Arguments& a) {
@@ -353,7 +365,7 @@ std::string Usage(const std::string& name) {
             head.replace(comma, 1, ", ");
         }
         if (!option.value.empty()) {
-            head += " " + std::string(option.value);
+            head += (option.value.front() == '[' ? "" : " ") + std::string(option.value);
         }
         std::string_view help = option.help;
         std::string first = "  " + Padded(head, kHelpColumn - 2);

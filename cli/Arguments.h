@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/MessageText.h"
 #include "cli/Picture.h"
 
 namespace cli {
@@ -20,6 +21,8 @@ struct Arguments {
 
     std::optional<std::string> text;
     std::optional<std::string> textFile;
+    std::optional<std::string> encoding;       // auto, latin1 or ucs2
+    std::optional<std::string> transliterate;  // the ICU rule; a bare option gives the default
     bool autoDecode = false;
     bool fit = false;
     bool noInvert = false;
@@ -61,6 +64,9 @@ struct ParseResult {
 
 // The first option given that only a picture takes ("--text"), or null.
 [[nodiscard]] const char* PictureOnlyOption(const Arguments& arguments);
+
+// Which text item the options choose (the values have passed their checks).
+[[nodiscard]] TextChoice TextChoiceOf(const Arguments& arguments);
 
 // How convert and preview read a picture for these options.
 [[nodiscard]] PictureOptions PictureOptionsOf(const Arguments& arguments);

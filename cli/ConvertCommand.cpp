@@ -113,15 +113,15 @@ int Convert(const Arguments& a) {
         return UsageFailure(a.command, chosen.failure());
     }
     const pelmora::MessageFields& fields = chosen.value();
-    const MessageText text = ReadMessageText(a.text, a.textFile, fields.TextLimit());
+    const MessageText text = ReadMessageText(a.text, a.textFile, fields.Suffix(), TextChoiceOf(a));
     if (!text) {
-        if (IsTextTooLong(text.failure())) {
+        if (IsTextUsageError(text.failure())) {
             return UsageFailure(a.command, text.failure());
         }
         std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(text.failure()).c_str());
         return 1;
     }
-    const pelmora::TextField field = pelmora::TextFieldFor(text.value(), fields);
+    const pelmora::TextItem& field = text.value();
     const PictureOptions options = PictureOptionsOf(a);
     if (a.outputDir) {
         std::error_code ec;

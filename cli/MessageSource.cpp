@@ -45,12 +45,11 @@ BuiltMessage BuildMessage(const MessageSource& source) {
                                source.pictureOption);
     }
     const MessageText text =
-        ReadMessageText(source.text, source.textFile, source.fields.TextLimit());
+        ReadMessageText(source.text, source.textFile, source.fields.Suffix(), source.textChoice);
     if (!text) {
-        return {text.failure(), IsTextTooLong(text.failure())};
+        return {text.failure(), IsTextUsageError(text.failure())};
     }
-    return {pelmora::BuildStoredMessage(pelmora::TextFieldFor(text.value(), source.fields),
-                                        read.value().picture, source.fields)};
+    return {pelmora::BuildStoredMessage(text.value(), read.value().picture, source.fields)};
 }
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/MessageText.h"
 #include "cli/Picture.h"
 #include "core/Bytes.h"
 #include "core/MessageFields.h"
@@ -18,6 +19,7 @@ struct MessageSource {
     PictureOptions picture;
     std::optional<std::string> text;
     std::optional<std::string> textFile;
+    TextChoice textChoice;
     pelmora::MessageFields fields;
     const char* pictureOption = nullptr;  // the first option given that only a picture takes
 };

@@ -7,7 +7,9 @@
 #include "core/FileIo.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
+#include "core/MessageFields.h"
 #include "core/ReadFile.h"
+#include "core/Transliteration.h"
 
 namespace cli {
 namespace {
@@ -15,60 +17,131 @@ namespace {
 // Far more than any 99-character text, even spelt with four-byte characters.
 constexpr std::uint64_t kMaxTextFile = 64ULL * 1024U;
 
-std::string CodePointName(char32_t c) {
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-    return name;
+constexpr std::string_view kUnknownRule = "ICU has no transliteration rule";
+
+// "U+00E9", and with ICU its name: "U+1F600 GRINNING FACE".
+std::string CodePointName(char32_t c, bool named) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    const std::string name = named ? pelmora::CharacterName(c) : std::string();
+    return name.empty() ? code : std::string(code) + " " + name;
 }
 
-}  // namespace
-
-bool IsTextTooLong(const pelmora::Failure& f) {
-    return f.kind == pelmora::Failure::Kind::Invalid && f.limit > 0 && f.size > f.limit;
+pelmora::Failure TooLong(std::size_t length, std::size_t limit, std::string_view where) {
+    pelmora::Failure f =
+        pelmora::InvalidContent({},
+                                "the text is " + std::to_string(length) +
+                                    " characters long (a line break counts as two); the limit is " +
+                                    std::to_string(limit) + std::string(where),
+                                pelmora::Failure::Step::Use);
+    f.size = length;
+    f.limit = limit;
+    return f;
 }
 
-MessageText TextFromUtf8(const std::string& utf8, std::size_t limit) {
-    using pelmora::Failure;
-    const pelmora::Latin1Text converted = pelmora::Latin1FromUtf8(utf8);
-    if (converted.malformed) {
-        return pelmora::InvalidContent({}, "the text is not valid UTF-8", Failure::Step::Use);
-    }
+pelmora::Failure NotUtf8() {
+    return pelmora::InvalidContent({}, "the text is not valid UTF-8", pelmora::Failure::Step::Use);
+}
+
+std::size_t Room(std::size_t size, std::string_view signatureSuffix) {
+    return size - std::min(signatureSuffix.size(), size);
+}
+
+MessageText Latin1Item(const pelmora::Latin1Text& converted, std::string_view signatureSuffix) {
     if (!converted.unmappable.empty()) {
         const char32_t c = converted.unmappable.front();
         return pelmora::InvalidContent({},
                                        "the text has \"" + pelmora::Utf8FromCodePoint(c) + "\" (" +
-                                           CodePointName(c) +
+                                           CodePointName(c, false) +
                                            "), which the message's ISO-8859-1 text cannot carry",
-                                       Failure::Step::Use);
+                                       pelmora::Failure::Step::Use);
     }
+    const std::size_t limit = pelmora::TextLimit(signatureSuffix);
     if (converted.bytes.size() > limit) {
-        Failure f =
-            pelmora::InvalidContent({},
-                                    "the text is " + std::to_string(converted.bytes.size()) +
-                                        " characters long (a line break counts as two); "
-                                        "the limit is " +
-                                        std::to_string(limit),
-                                    Failure::Step::Use);
-        f.size = converted.bytes.size();
-        f.limit = limit;
-        return f;
+        return TooLong(converted.bytes.size(), limit, "");
     }
-    return converted.bytes;
+    return pelmora::Latin1Item(pelmora::TextFieldFor(converted.bytes, signatureSuffix));
+}
+
+MessageText Ucs2Item(const std::string& utf8, std::string_view signatureSuffix) {
+    const pelmora::Ucs2Text converted = pelmora::Ucs2FromUtf8(utf8);
+    if (converted.malformed) {
+        return NotUtf8();
+    }
+    if (!converted.outsidePlane.empty()) {
+        const char32_t c = converted.outsidePlane.front();
+        return pelmora::InvalidContent(
+            {},
+            "the text has \"" + pelmora::Utf8FromCodePoint(c) + "\" (" + CodePointName(c, true) +
+                "), which the message's Unicode text cannot carry: it holds the characters "
+                "up to U+FFFF only",
+            pelmora::Failure::Step::Use);
+    }
+    const std::size_t limit = Room(pelmora::kUcs2TextMaxLength, signatureSuffix);
+    if (converted.units.size() > limit) {
+        return TooLong(converted.units.size(), limit, " in a Unicode text");
+    }
+    return pelmora::Ucs2Item(converted.units, signatureSuffix);
+}
+
+}  // namespace
+
+bool IsTextUsageError(const pelmora::Failure& f) {
+    return f.kind == pelmora::Failure::Kind::Invalid &&
+           ((f.limit > 0 && f.size > f.limit) || f.detail.rfind(kUnknownRule, 0) == 0);
+}
+
+std::optional<Encoding> EncodingNamed(std::string_view name) {
+    if (name == "auto") {
+        return Encoding::Auto;
+    }
+    if (name == "latin1") {
+        return Encoding::Latin1;
+    }
+    if (name == "ucs2") {
+        return Encoding::Ucs2;
+    }
+    return std::nullopt;
+}
+
+MessageText TextFromUtf8(const std::string& utf8, std::string_view signatureSuffix,
+                         const TextChoice& choice) {
+    if (choice.transliterate) {
+        const pelmora::Latin1Text checked = pelmora::Latin1FromUtf8(utf8);
+        if (checked.malformed) {
+            return NotUtf8();
+        }
+        pelmora::Result<std::string> latin =
+            pelmora::TransliterateUtf8(utf8, *choice.transliterate);
+        if (!latin) {
+            return latin.failure();
+        }
+        return Latin1Item(pelmora::Latin1FromUtf8(latin.value()), signatureSuffix);
+    }
+    const pelmora::Latin1Text converted = pelmora::Latin1FromUtf8(utf8);
+    if (converted.malformed) {
+        return NotUtf8();
+    }
+    const bool ucs2 = choice.encoding == Encoding::Ucs2 ||
+                      (choice.encoding == Encoding::Auto && !converted.unmappable.empty());
+    return ucs2 ? Ucs2Item(utf8, signatureSuffix) : Latin1Item(converted, signatureSuffix);
 }
 
 MessageText ReadMessageText(const std::optional<std::string>& text,
-                            const std::optional<std::string>& textFile, std::size_t limit) {
+                            const std::optional<std::string>& textFile,
+                            std::string_view signatureSuffix, const TextChoice& choice) {
     if (text) {
-        return TextFromUtf8(*text, limit);
+        return TextFromUtf8(*text, signatureSuffix, choice);
     }
     if (!textFile) {
-        return std::string();
+        return TextFromUtf8(std::string(), signatureSuffix, choice);
     }
     pelmora::Result<std::string> read = *textFile == kStandardStream
                                             ? pelmora::fileio::ReadStandardInput(kMaxTextFile)
                                             : pelmora::ReadFileBytes(*textFile, kMaxTextFile, true);
     if (!read) {
         if (read.failure().kind == pelmora::Failure::Kind::TooLarge) {
+            const std::size_t limit = pelmora::TextLimit(signatureSuffix);
             pelmora::Failure f = pelmora::InvalidContent(
                 *textFile, "the text is far longer than " + std::to_string(limit) + " characters",
                 pelmora::Failure::Step::Use);
@@ -86,7 +159,7 @@ MessageText ReadMessageText(const std::optional<std::string>& text,
     } else if (!content.empty() && (content.back() == '\n' || content.back() == '\r')) {
         content.pop_back();
     }
-    MessageText result = TextFromUtf8(content, limit);
+    MessageText result = TextFromUtf8(content, signatureSuffix, choice);
     if (!result) {
         pelmora::Failure f = result.failure();
         f.path = *textFile;

@@ -7,6 +7,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
+#include "cli/MessageText.h"
 #include "core/Failure.h"
 
 namespace cli {
@@ -50,6 +51,13 @@ std::string CheckFormat(const std::string& text) {
     return "unknown format '" + pelmora::EscapedName(text) + "' (" + ExportFormatNames("or") + ")";
 }
 
+std::string CheckEncoding(const std::string& text) {
+    if (EncodingNamed(text)) {
+        return {};
+    }
+    return "unknown encoding '" + pelmora::EscapedName(text) + "' (auto, latin1 or ucs2)";
+}
+
 const std::array kFormatTable = {
     ExportFormatSpec{"pdu", ExportFormat::Pdu, true},
     ExportFormatSpec{"at", ExportFormat::At, true},
@@ -58,14 +66,24 @@ const std::array kFormatTable = {
 
 const std::array kOptionTable = {
     OptionSpec{"--text", "TEXT",
-               "the message text (UTF-8; ISO-8859-1 letters only, at most 99\n"
-               "characters, a line break counting two; 121 without a signature)",
+               "the message text (UTF-8): in ISO-8859-1 at most 99 characters,\n"
+               "a line break counting two (121 without a signature); any other\n"
+               "text in Unicode, at most 38 (60 without a signature)",
                kMessage, &Arguments::text, nullptr, nullptr, true},
     OptionSpec{"--text-file", "FILE",
                "the message text from a file (one final line break dropped;\n"
                "- reads standard input)\n"
                "Without either, the message carries only the signature.",
                kMessage, &Arguments::textFile},
+    OptionSpec{"--encoding", "ENCODING",
+               "the text item: auto (ISO-8859-1 when the text fits it, else\n"
+               "Unicode; the default), latin1 (refuse what does not fit) or ucs2\n"
+               "(always Unicode)",
+               kMessage, &Arguments::encoding, nullptr, &CheckEncoding},
+    OptionSpec{"--transliterate", "[=RULE]",
+               "write the text in Latin letters first, with ICU's transliterator\n"
+               "(default rule Russian-Latin/BGN), into the ISO-8859-1 text",
+               kMessage, &Arguments::transliterate},
     OptionSpec{"--no-invert", "", "keep the bits as stored (by default every pixel is inverted)",
                kPicture, nullptr, &Arguments::noInvert},
     OptionSpec{"--no-flip", "", "keep the rows in file order (by default they are reversed)",
@@ -146,6 +164,8 @@ const std::array kOptionTable = {
 const std::array kRelationTable = {
     OptionRelation{"--text", "--text-file", false,
                    "give the text with --text or with --text-file, not both"},
+    OptionRelation{"--transliterate", "--encoding", false,
+                   "--transliterate writes the ISO-8859-1 text: give it or --encoding, not both"},
     OptionRelation{"--fit", "--auto", true, "--fit works with --auto only"},
     OptionRelation{"--auto", "--no-invert", false, kAutoIsNotRaw},
     OptionRelation{"--auto", "--no-flip", false, kAutoIsNotRaw},
@@ -158,6 +178,7 @@ const std::array kRelationTable = {
 const std::array kCommandTable = {
     CommandSpec{"convert", kConvert, &Convert, "write stored-message files from pictures",
                 "pelmora-cli convert [--text TEXT | --text-file FILE]\n"
+                "                           [--encoding ENCODING | --transliterate[=RULE]]\n"
                 "                           [--auto [--fit] | --no-invert | --no-flip]\n"
                 "                           [FIELDS] [-o OUT | -O DIR] [-n] [-q] BMP...",
                 "Writes one 544-byte stored-message file for each picture; - reads one from\n"

@@ -41,7 +41,8 @@ pelmora::Result<MessageSource> SourceOf(const Arguments& a, bool smscIsStored, s
     // A text given on the command line is checked with the other values; a text file is an
     // input like the picture, read when the message is built.
     if (a.text) {
-        if (MessageText text = TextFromUtf8(*a.text, fields.value().TextLimit()); !text) {
+        if (MessageText text = TextFromUtf8(*a.text, fields.value().Suffix(), TextChoiceOf(a));
+            !text) {
             return text.failure();
         }
     }
@@ -51,6 +52,7 @@ pelmora::Result<MessageSource> SourceOf(const Arguments& a, bool smscIsStored, s
     source.picture = PictureOptionsOf(a);
     source.text = a.text;
     source.textFile = a.textFile;
+    source.textChoice = TextChoiceOf(a);
     source.fields = fields.value();
     return source;
 }

@@ -27,12 +27,23 @@ std::string WithoutPadding(std::string text) {
     return text;
 }
 
-// The text item without its padding, as UTF-8, with control bytes escaped.
-std::string ShownText(const std::string& item) {
-    const std::string latin1 = WithoutPadding(item);
+// The text's characters: the Latin-1 item without its padding, or the Unicode one.
+std::u16string TextUnits(const pelmora::Inspection& m) {
+    if (m.ucs2) {
+        return m.ucs2Text;
+    }
+    std::u16string units;
+    for (const char c : WithoutPadding(m.text)) {
+        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+    return units;
+}
+
+// The text as UTF-8, with control characters escaped.
+std::string ShownText(const pelmora::Inspection& m) {
+    const std::u16string units = TextUnits(m);
     std::string shown;
-    for (std::size_t i = 0; i < latin1.size(); ++i) {
-        const auto c = static_cast<unsigned char>(latin1[i]);
+    for (const char16_t c : units) {
         if (c == '\\') {
             shown += "\\\\";
         } else if (c == '\r') {
@@ -43,10 +54,10 @@ std::string ShownText(const std::string& item) {
             shown += "\\t";
         } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
             char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(c));
             shown += escape;
         } else {
-            shown += pelmora::Utf8FromLatin1(latin1.substr(i, 1));
+            shown += pelmora::Utf8FromUcs2(std::u16string_view(&c, 1));
         }
     }
     return shown;
@@ -65,7 +76,7 @@ void PrintText(const std::string& path, const pelmora::Inspection& m) {
                 m.recordTimes[0].c_str(), m.recordTimes[1].c_str(), m.recordTimes[2].c_str());
     std::printf("concatenation   reference %d, %d parts, numbered %d, %d, %d\n", m.reference,
                 m.parts, m.partNumbers[0], m.partNumbers[1], m.partNumbers[2]);
-    std::printf("text            \"%s\"\n", ShownText(m.text).c_str());
+    std::printf("text            \"%s\"%s\n", ShownText(m).c_str(), m.ucs2 ? " (Unicode)" : "");
     if (m.image.empty()) {
         std::puts("picture         none: the file ends before it");
     } else {
@@ -101,7 +112,8 @@ void PrintJson(const pelmora::Inspection& m) {
         {"parts", m.parts},
         {"part_numbers", {m.partNumbers[0], m.partNumbers[1], m.partNumbers[2]}}};
     // The text as stored, padding trimmed, in plain UTF-8; JSON escapes its control bytes.
-    out["text"] = pelmora::Utf8FromLatin1(WithoutPadding(m.text));
+    out["text"] = pelmora::Utf8FromUcs2(TextUnits(m));
+    out["encoding"] = m.ucs2 ? "ucs2" : "latin1";
     out["picture"] = m.image.empty() ? Json::array() : Json(PreviewRows(m.image));
     // Every field is valid UTF-8 as built; replacing keeps the output JSON whatever a field holds.
     std::puts(out.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());

@@ -61,7 +61,8 @@ std::string GammuBackupText(const StoredFile& file, int folder) {
         Key(out, "Name", "\"\"");
         out += std::string("NameUnicode = ") + kEnd;
         Key(out, "UDH", HexOf(View(file).substr(r + kRecordUserDataHeader, kUserDataHeaderSize)));
-        const std::string payload = HexOf(View(file).substr(r + kRecordPayload, kPayloadSize));
+        const std::size_t size = PayloadSizeOf(file, k);
+        const std::string payload = HexOf(View(file).substr(r + kRecordPayload, size));
         for (std::size_t at = 0, line = 0; at < payload.size(); at += kHexPerLine, ++line) {
             char name[16];
             std::snprintf(name, sizeof name, "Text%02zu", line);
@@ -69,7 +70,7 @@ std::string GammuBackupText(const StoredFile& file, int folder) {
         }
         Key(out, "Coding", "8bit");
         Key(out, "Folder", std::to_string(folder));
-        Key(out, "Length", std::to_string(kPayloadSize));
+        Key(out, "Length", std::to_string(size));
         Key(out, "Class", "1");
         Key(out, "ReplySMSC", "False");
         Key(out, "RejectDuplicates", "False");

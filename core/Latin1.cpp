@@ -76,6 +76,36 @@ Latin1Text Latin1FromUtf8(std::string_view text) {
     return out;
 }
 
+Ucs2Text Ucs2FromUtf8(std::string_view text) {
+    const std::string utf8 = WithLineBreaks(text, "\r\n");
+    Ucs2Text out;
+    out.units.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t c = NextCodePoint(utf8, i);
+        if (c == kMalformed) {
+            out.units.push_back(u'\uFFFD');
+            out.malformed = true;
+        } else if (c > 0xFFFF) {
+            out.outsidePlane.push_back(c);
+        } else {
+            out.units.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+std::string Utf8FromUcs2(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size() * 3);
+    for (const char16_t unit : units) {
+        // A lone surrogate is no character: shown as the replacement character.
+        const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+        out += Utf8FromCodePoint(surrogate ? U'\uFFFD' : static_cast<char32_t>(unit));
+    }
+    return out;
+}
+
 std::string Utf8FromCodePoint(char32_t c) {
     std::string out;
     if (c < 0x80) {

@@ -18,6 +18,19 @@ struct Latin1Text {
 
 [[nodiscard]] Latin1Text Latin1FromUtf8(std::string_view utf8);
 
+// The same text as UTF-16 code units for the Unicode text item, line breaks as CR LF. A
+// character outside the Basic Multilingual Plane has no single unit: it is listed and left out.
+struct Ucs2Text {
+    std::u16string units;
+    std::u32string outsidePlane;  // each character left out, in order
+    bool malformed = false;       // some bytes were not UTF-8 (each became U+FFFD)
+};
+
+[[nodiscard]] Ucs2Text Ucs2FromUtf8(std::string_view utf8);
+
+// UTF-16 code units (of the Basic Multilingual Plane) back to UTF-8.
+[[nodiscard]] std::string Utf8FromUcs2(std::u16string_view units);
+
 // ISO-8859-1 bytes back to UTF-8 (for showing a stored text).
 [[nodiscard]] std::string Utf8FromLatin1(std::string_view latin1);
 

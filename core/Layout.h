@@ -41,6 +41,16 @@ inline constexpr std::size_t kRecordFill = 165;           // 11 bytes of FF
 inline constexpr std::size_t kUserDataHeaderSize = 12;    // 0B and the 11 bytes it counts
 inline constexpr std::size_t kPayloadSize = 128;
 
+// The picture message's items, read across the three payloads in order: the version byte, the
+// text item, then the bitmap item (its head, then the OTA header and the picture).
+inline constexpr unsigned char kItemTextLatin1 = 0x00;  // ISO-8859-1, padded to kTextSize
+inline constexpr unsigned char kItemTextUcs2 = 0x01;    // UTF-16BE, as long as the text
+inline constexpr std::size_t kItemHeadSize = 3;         // type, then the length high byte first
+inline constexpr std::size_t kBitmapItemSize = 256;     // OTA header and the picture
+inline constexpr std::size_t kOtaHeaderSize = 4;
+inline constexpr std::size_t kUcs2TextMaxLength = 60;  // characters with the signature; CR LF is 2
+inline constexpr std::size_t kPayloadsSize = kPayloadSize * kRecordCount;
+
 [[nodiscard]] constexpr std::size_t RecordOffset(std::size_t k) {  // k = 1, 2, 3
     return kHeaderSize + kRecordSize * (k - 1);
 }
@@ -55,5 +65,14 @@ static_assert(kPictureFirstOffset == RecordOffset(2) + kRecordPayload + 4);
 static_assert(kPictureSecondOffset == RecordOffset(3) + kRecordPayload);
 static_assert(kRecordUserDataHeader + kUserDataHeaderSize == kRecordPayload);
 static_assert(kRecordPayload + kPayloadSize == kRecordFill);
+static_assert(1 + kItemHeadSize + kTextSize + kItemHeadSize + kBitmapItemSize == kPayloadsSize);
+static_assert(kOtaHeaderSize + kImageSize == kBitmapItemSize);
+// The Unicode item stays under one payload (gammu's decoder wants that), and a text too short
+// to fill the first still leaves a third part.
+static_assert(2 * kUcs2TextMaxLength < kPayloadSize);
+static_assert(1 + kItemHeadSize + 2 * kUcs2TextMaxLength + kItemHeadSize + kBitmapItemSize <=
+              kPayloadsSize);
+static_assert(1 + kItemHeadSize + kItemHeadSize + kBitmapItemSize > 2 * kPayloadSize);
+static_assert(kSignatureSize < kUcs2TextMaxLength);
 
 }  // namespace pelmora

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Pdu.h"
 
+#include <algorithm>
+
 namespace pelmora {
 namespace {
 
@@ -28,10 +30,17 @@ std::string DestinationField(const Address& recipient) {
 
 }  // namespace
 
+std::size_t PayloadSizeOf(const StoredFile& file, std::size_t k) {
+    const auto length = static_cast<unsigned char>(file[RecordOffset(k) + kRecordUserDataLength]);
+    return std::clamp<std::size_t>(length, kUserDataHeaderSize,
+                                   kUserDataHeaderSize + kPayloadSize) -
+           kUserDataHeaderSize;
+}
+
 std::string DeliverPdu(const StoredFile& file, std::size_t k) {
     const std::size_t r = RecordOffset(k);
-    return std::string(
-        View(file).substr(r + kRecordServiceCentre, kRecordFill - kRecordServiceCentre));
+    const std::size_t end = kRecordPayload + PayloadSizeOf(file, k);
+    return std::string(View(file).substr(r + kRecordServiceCentre, end - kRecordServiceCentre));
 }
 
 PartPdus SubmitPdus(const StoredFile& file, const Address& recipient,
@@ -43,8 +52,9 @@ PartPdus SubmitPdus(const StoredFile& file, const Address& recipient,
         const std::size_t r = RecordOffset(k);
         // PID and DCS, then UDL, header and payload, exactly as the record holds them.
         pdus[k - 1] = head + std::string(View(file).substr(r + kRecordProtocol, 2)) +
-                      std::string(View(file).substr(r + kRecordUserDataLength,
-                                                    kRecordFill - kRecordUserDataLength));
+                      std::string(View(file).substr(
+                          r + kRecordUserDataLength,
+                          kRecordPayload + PayloadSizeOf(file, k) - kRecordUserDataLength));
     }
     return pdus;
 }

@@ -17,6 +17,10 @@ namespace pelmora {
 using PartPdus = std::array<std::string, kRecordCount>;
 
 // Record k's service-centre address and SMS-DELIVER TPDU, without its status and fill.
+// How many payload bytes record k carries, as its user-data length says (the last part of a
+// Unicode text's message carries fewer than 128).
+[[nodiscard]] std::size_t PayloadSizeOf(const StoredFile& file, std::size_t k);
+
 [[nodiscard]] std::string DeliverPdu(const StoredFile& file, std::size_t k);
 
 // The three SMS-SUBMIT PDUs, each led by the service-centre address (a lone 00, "the

@@ -43,6 +43,66 @@ StoredFile BuildStoredMessage(const TextField& smsText, const ImageRows& imageDa
     return file;
 }
 
+TextItem Latin1Item(const TextField& smsText) {
+    TextItem item;
+    item.latin1 = smsText;
+    return item;
+}
+
+TextItem Ucs2Item(std::u16string_view text, std::string_view latin1Signature) {
+    TextItem item;
+    item.encoding = TextEncoding::kUcs2;
+    item.ucs2.assign(text.substr(0, kUcs2TextMaxLength));
+    for (const char ch : latin1Signature.substr(0, kUcs2TextMaxLength - item.ucs2.size())) {
+        item.ucs2.push_back(static_cast<char16_t>(static_cast<unsigned char>(ch)));
+    }
+    return item;
+}
+
+void BuildStoredMessageInto(StoredFile& out, const TextItem& text, const ImageRows& imageData,
+                            const MessageFields& fields, const StoredFile& smiTemplate) {
+    if (text.encoding == TextEncoding::kLatin1) {
+        BuildStoredMessageInto(out, text.latin1, imageData, fields, smiTemplate);
+        return;
+    }
+    BuildStoredMessageInto(out, TextField{}, imageData, fields, smiTemplate);
+    // The three payloads as one stream: the version, the text item, then the bitmap item's
+    // head and OTA header as the template has them, and the picture.
+    const std::size_t units = std::min(text.ucs2.size(), kUcs2TextMaxLength);
+    const std::size_t p1 = RecordOffset(1) + kRecordPayload;
+    const std::size_t bitmapHead = kTextOffset + kTextSize;
+    std::string stream;
+    stream.reserve(kPayloadsSize);
+    stream.push_back(smiTemplate[p1]);
+    stream.push_back(static_cast<char>(kItemTextUcs2));
+    stream.push_back(static_cast<char>((2 * units) >> 8U));
+    stream.push_back(static_cast<char>((2 * units) & 0xFFU));
+    for (std::size_t i = 0; i < units; ++i) {
+        stream.push_back(static_cast<char>(text.ucs2[i] >> 8U));
+        stream.push_back(static_cast<char>(text.ucs2[i] & 0xFFU));
+    }
+    stream.append(View(smiTemplate).substr(bitmapHead, kItemHeadSize));
+    stream.append(View(smiTemplate).substr(RecordOffset(2) + kRecordPayload, kOtaHeaderSize));
+    stream.append(View(imageData));
+    for (std::size_t k = 1; k <= kRecordCount; ++k) {
+        const std::size_t from = kPayloadSize * (k - 1);
+        const std::size_t size = std::min(kPayloadSize, stream.size() - from);
+        const auto payload =
+            out.begin() + static_cast<std::ptrdiff_t>(RecordOffset(k) + kRecordPayload);
+        std::fill_n(payload, kPayloadSize, static_cast<char>(0xFF));
+        std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(from), size, payload);
+        out[RecordOffset(k) + kRecordUserDataLength] =
+            static_cast<char>(kUserDataHeaderSize + size);
+    }
+}
+
+StoredFile BuildStoredMessage(const TextItem& text, const ImageRows& imageData,
+                              const MessageFields& fields, const StoredFile& smiTemplate) {
+    StoredFile file{};
+    BuildStoredMessageInto(file, text, imageData, fields, smiTemplate);
+    return file;
+}
+
 bool IsStoredMessageName(std::string_view path) {
     constexpr std::string_view kEnding = ".smi";
     if (path.size() < kEnding.size()) {

@@ -30,6 +30,22 @@ extern const char kSignatureSuffix[];
 void AssembleStoredMessageInto(StoredFile& out, const StoredFile& smiTemplate,
                                const TextField& smsText, const ImageRows& imageData);
 
+// The text item a message carries: ISO-8859-1 in its padded 121-byte field, or, for a text
+// that does not fit ISO-8859-1, UTF-16 (big-endian in the file) as long as the text itself.
+enum class TextEncoding { kLatin1, kUcs2 };
+struct TextItem {
+    TextEncoding encoding = TextEncoding::kLatin1;
+    TextField latin1{};   // the text and its signature, padded (kLatin1)
+    std::u16string ucs2;  // the text and its signature, at most kUcs2TextMaxLength units (kUcs2)
+
+    friend bool operator==(const TextItem&, const TextItem&) = default;
+};
+
+// The item of a Latin-1 text field, and of a Unicode text and its ISO-8859-1 signature; the
+// caller has checked the length (longer is cut).
+[[nodiscard]] TextItem Latin1Item(const TextField& smsText);
+[[nodiscard]] TextItem Ucs2Item(std::u16string_view text, std::string_view latin1Signature);
+
 // The one way a message is made: the template's stretches around the text item and the
 // picture, then each field that is set. With no field set it is AssembleStoredMessage's file.
 [[nodiscard]] StoredFile BuildStoredMessage(const TextField& smsText, const ImageRows& imageData,
@@ -38,6 +54,15 @@ void AssembleStoredMessageInto(StoredFile& out, const StoredFile& smiTemplate,
 
 // The same into an existing file buffer.
 void BuildStoredMessageInto(StoredFile& out, const TextField& smsText, const ImageRows& imageData,
+                            const MessageFields& fields = {},
+                            const StoredFile& smiTemplate = kTemplateBytes);
+
+// The same for either text item: a Latin-1 item gives the file above byte for byte; a
+// Unicode item moves the picture up behind it, and the third part shrinks to what is left.
+[[nodiscard]] StoredFile BuildStoredMessage(const TextItem& text, const ImageRows& imageData,
+                                            const MessageFields& fields = {},
+                                            const StoredFile& smiTemplate = kTemplateBytes);
+void BuildStoredMessageInto(StoredFile& out, const TextItem& text, const ImageRows& imageData,
                             const MessageFields& fields = {},
                             const StoredFile& smiTemplate = kTemplateBytes);
 

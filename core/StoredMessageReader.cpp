@@ -155,6 +155,28 @@ Inspection InspectStoredMessage(std::string_view file) {
     }
     result.headerTime = TimeText(file.substr(std::min<std::size_t>(9, file.size()), 7));
 
+    // A Unicode text item moves everything after it: the payloads then read as one stream.
+    const std::size_t p1 = RecordOffset(1) + kRecordPayload;
+    const bool ucs2 = At(file, p1 + 1) == kItemTextUcs2;
+    std::size_t ucs2Bytes = 0;
+    std::string stream;
+    if (ucs2) {
+        ucs2Bytes = At(file, p1 + 2) * 256U + At(file, p1 + 3);
+        if (ucs2Bytes % 2 != 0 || ucs2Bytes > 2 * kUcs2TextMaxLength) {
+            result.problems.push_back(
+                {p1 + 2, "Unicode text item length",
+                 "an even count up to " + std::to_string(2 * kUcs2TextMaxLength),
+                 Hex(file.substr(std::min(p1 + 2, file.size()), 2))});
+            ucs2Bytes = std::min(ucs2Bytes & ~std::size_t{1}, 2 * kUcs2TextMaxLength);
+        }
+        for (std::size_t k = 1; k <= kRecordCount; ++k) {
+            const std::size_t at = std::min(RecordOffset(k) + kRecordPayload, file.size());
+            stream += file.substr(at, kPayloadSize);
+        }
+    }
+    const std::size_t streamSize = 1 + 2 * kItemHeadSize + ucs2Bytes + kBitmapItemSize;
+    const std::size_t lastPayload = ucs2 ? streamSize - 2 * kPayloadSize : kPayloadSize;
+
     std::optional<std::string> centre;
     std::optional<std::string> sender;  // record 1's address field, which the others repeat
     for (std::size_t k = 1; k <= kRecordCount; ++k) {
@@ -194,21 +216,40 @@ Inspection InspectStoredMessage(std::string_view file) {
         }
         result.recordTimes[k - 1] =
             TimeText(file.substr(std::min(r + kRecordTimeStamp, file.size()), 7));
-        check.Expect(r + kRecordUserDataLength, layout.substr(r + kRecordUserDataLength, 1),
+        const std::size_t payload = k == kRecordCount ? lastPayload : kPayloadSize;
+        check.Expect(r + kRecordUserDataLength,
+                     std::string(1, static_cast<char>(kUserDataHeaderSize + payload)),
                      n + "user-data length");
         check.Expect(r + kRecordUserDataHeader, layout.substr(r + kRecordUserDataHeader, 12),
                      n + "user-data header");
         result.partNumbers[k - 1] = r + kRecordUserDataHeader + 11 < file.size()
                                         ? static_cast<int>(At(file, r + kRecordUserDataHeader + 11))
                                         : -1;
-        check.Expect(r + kRecordFill, layout.substr(r + kRecordFill, 11), n + "fill");
+        const std::size_t fill = r + kRecordPayload + payload;
+        check.Expect(fill, std::string(kRecordSize - (kRecordPayload + payload), '\xFF'),
+                     n + "fill");
     }
-    const std::size_t p1 = RecordOffset(1) + kRecordPayload;
-    check.Expect(p1, layout.substr(p1, 4), "picture message version and text item head");
-    check.Expect(kTextOffset + kTextSize, layout.substr(kTextOffset + kTextSize, 3),
-                 "bitmap item head");
     const std::size_t p2 = RecordOffset(2) + kRecordPayload;
-    check.Expect(p2, layout.substr(p2, 4), "OTA bitmap header");
+    // A stream offset as the file's: the payloads sit in their records.
+    auto fileOffset = [](std::size_t s) {
+        return RecordOffset(1 + s / kPayloadSize) + kRecordPayload + s % kPayloadSize;
+    };
+    if (!ucs2) {
+        check.Expect(p1, layout.substr(p1, 4), "picture message version and text item head");
+        check.Expect(kTextOffset + kTextSize, layout.substr(kTextOffset + kTextSize, 3),
+                     "bitmap item head");
+        check.Expect(p2, layout.substr(p2, 4), "OTA bitmap header");
+    } else {
+        check.Expect(p1, layout.substr(p1, 1), "picture message version");
+        // The heads after the text sit wherever it ends, perhaps across two records.
+        const std::string heads = std::string(layout.substr(kTextOffset + kTextSize, 3)) +
+                                  std::string(layout.substr(p2, 4));
+        const std::size_t headsAt = 1 + kItemHeadSize + ucs2Bytes;
+        for (std::size_t i = 0; i < heads.size(); ++i) {
+            check.Expect(fileOffset(headsAt + i), heads.substr(i, 1),
+                         i < kItemHeadSize ? "bitmap item head" : "OTA bitmap header");
+        }
+    }
 
     std::stable_sort(
         result.problems.begin(), result.problems.end(),
@@ -225,6 +266,17 @@ Inspection InspectStoredMessage(std::string_view file) {
     if (udh + 12 <= file.size()) {
         result.reference = static_cast<int>(At(file, udh + 9));
         result.parts = static_cast<int>(At(file, udh + 10));
+    }
+    if (ucs2) {
+        result.ucs2 = true;
+        if (stream.size() >= streamSize) {
+            for (std::size_t i = 0; i < ucs2Bytes; i += 2) {
+                result.ucs2Text.push_back(static_cast<char16_t>(
+                    At(stream, 1 + kItemHeadSize + i) * 256U + At(stream, 2 + kItemHeadSize + i)));
+            }
+            result.image = stream.substr(streamSize - kImageSize, kImageSize);
+        }
+        return result;
     }
     if (file.size() >= kTextOffset + kTextSize) {
         result.text = std::string(file.substr(kTextOffset, kTextSize));

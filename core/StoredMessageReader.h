@@ -28,8 +28,10 @@ struct Inspection {
     int reference = -1;  // the concatenation reference of record 1
     std::array<int, 3> partNumbers{-1, -1, -1};
     int parts = -1;
-    std::string text;   // the 121-byte text item, ISO-8859-1, as stored
-    std::string image;  // the 252 picture bytes, first row at the top
+    std::string text;         // the 121-byte text item, ISO-8859-1, as stored (empty for UCS-2)
+    bool ucs2 = false;        // the text item is the Unicode one
+    std::u16string ucs2Text;  // its characters, signature included, as stored
+    std::string image;        // the 252 picture bytes, first row at the top
 
     [[nodiscard]] bool valid() const { return problems.empty(); }
 };

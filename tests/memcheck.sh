@@ -35,6 +35,8 @@ run show out/logo.smi
 run show --json out/logo.smi
 head -c 300 out/logo.smi > short.smi
 run show short.smi
-run convert --text "5 €" logo.bmp
+run convert --encoding latin1 --text "5 €" logo.bmp
+run convert --text "Привет, мир" -o out/unicode.smi logo.bmp
+run show --json out/unicode.smi
 [ $status -eq 0 ] && echo "memcheck: clean" || echo "memcheck: errors above"
 exit $status

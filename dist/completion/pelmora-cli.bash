@@ -59,6 +59,10 @@ _pelmora_cli() {
                     COMPREPLY=($(compgen -W "pdu at gammu" -- "$cur"))
                     return
                     ;;
+                --encoding)
+                    COMPREPLY=($(compgen -W "auto latin1 ucs2" -- "$cur"))
+                    return
+                    ;;
                 --gammurc)
                     _pelmora_cli_files
                     return
@@ -81,7 +85,7 @@ _pelmora_cli() {
                     return
                     ;;
             esac
-            options="--text --text-file --auto --fit --no-invert --no-flip"
+            options="--text --text-file --encoding --transliterate --auto --fit --no-invert --no-flip"
             options+=" --signature --no-signature --smsc -q --quiet --help"
             case $command in
                 convert) options+=" --sender --time -o -O -n --no-clobber" ;;

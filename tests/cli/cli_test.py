@@ -182,7 +182,7 @@ ERRORS = [
     ("folder as input", ["convert", "-o", "x.smi", "."], 1, ['"."', "folder"]),
     ("wrong size without --fit", ["convert", "--auto", "-o", "x.smi", "big.png"], 1, ["320×240", "--fit"]),
     ("not a picture for --auto", ["preview", "--auto", "short.bmp"], 1, ['"short.bmp"', "not a picture"]),
-    ("text outside ISO-8859-1", ["convert", "--text", "5 €", "-o", "x.smi", "paint.bmp"], 1, ["€", "U+20AC"]),
+    ("text outside ISO-8859-1", ["convert", "--encoding", "latin1", "--text", "5 €", "-o", "x.smi", "paint.bmp"], 1, ["€", "U+20AC"]),
     ("text over 99", ["convert", "--text", "x" * 99 + "\n", "-o", "x.smi", "paint.bmp"], 2, ["101", "99"]),
     ("missing text file", ["convert", "--text-file", "none.txt", "-o", "x.smi", "paint.bmp"], 1, ['"none.txt"']),
     ("unwritable output", ["convert", "-o", "no/such/dir/x.smi", "paint.bmp"], 1, ['"no/such/dir/x.smi"', "No such file"]),
@@ -472,8 +472,11 @@ def _():
     open(os.path.join(folder, "cr.txt"), "wb").write(b"Hi\r")
     assert run_in(folder, "convert", "--text-file", "cr.txt", "-o", "cr.smi", "a.bmp")[0] == 0
     assert show(os.path.join(folder, "cr.smi"))["text"].startswith("Hi /")
-    code, _, err = run_in(folder, "convert", "--text", "x\ufffd", "-o", "r.smi", "a.bmp")
+    code, _, err = run_in(folder, "convert", "--encoding", "latin1", "--text", "x\ufffd", "-o",
+                          "r.smi", "a.bmp")
     assert code == 1 and "U+FFFD" in err and "not valid UTF-8" not in err, err
+    code, _, err = run_in(folder, "convert", "--text", "x\ufffd", "-o", "r.smi", "a.bmp")
+    assert code == 0 and show(os.path.join(folder, "r.smi"))["text"].startswith("x\ufffd /"), err
 
 
 # Without --auto the file's tail is read raw; a picture the first bytes name is sent to --auto.

@@ -43,4 +43,15 @@ def _():
     assert not [n for n in names if n.startswith(NEVER)], sorted(names)
 
 
+
+@checks.case("a Unicode text maps no ICU; --transliterate loads it when it is used")
+def _():
+    code, names, err = loaded("convert", "--text", "Привет, мир", "-o", "u.smi", "a.bmp")
+    assert code == 0, err
+    assert "libc.so.6" in names and not [n for n in names if n.startswith("libicu")], sorted(names)
+    code, names, err = loaded("convert", "--transliterate", "--text", "мир", "-o", "t.smi", "a.bmp")
+    assert code == 0, err
+    assert [n for n in names if n.startswith("libicui18n")], sorted(names)
+
+
 checks.finish()
