@@ -31,6 +31,14 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PELMORA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# pelmora-cli opens ICU itself when it transliterates, so dpkg-shlibdeps cannot see it: the
+# library of the version the build's headers name.
+if(PELMORA_ICU_INCLUDE AND EXISTS ${PELMORA_ICU_INCLUDE}/unicode/uvernum.h)
+    file(STRINGS ${PELMORA_ICU_INCLUDE}/unicode/uvernum.h icu_major
+         REGEX "^#define U_ICU_VERSION_MAJOR_NUM [0-9]+")
+    string(REGEX REPLACE ".* ([0-9]+)$" "\\1" icu_major "${icu_major}")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libicu${icu_major}")
+endif()
 # gammu to check the phone's cable (gammu identify), completion for pelmora-cli, and the
 # window on a Wayland desktop without XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gammu, bash-completion, qt6-wayland")

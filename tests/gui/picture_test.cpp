@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include "GuiFixture.h"
 
+#include "core/Latin1.h"
 #include "core/Layout.h"
 #include "core/PictureRows.h"
 #include "core/StoredMessage.h"
@@ -356,6 +357,23 @@ private slots:
         Drop(f, {p.write("b.smi", original)});
         QCOMPARE(f.Text1()->text(), QString());
         QCOMPARE(Convert(p), original);
+    }
+
+    void unicodeMessageReopensWithItsTextAndPicture() {
+        StartedProgram p;
+        Form1& f = p.form1();
+        pelmora::ImageRows image{};
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            image[i] = static_cast<char>(i * 5);
+        }
+        const pelmora::Ucs2Text text = pelmora::Ucs2FromUtf8("Привет,\nмир");
+        const pelmora::StoredFile file = pelmora::BuildStoredMessage(
+            pelmora::Ucs2Item(text.units, pelmora::kSignatureSuffix), image);
+        Drop(f, {p.write("ru.smi", QByteArray(file.data(), qsizetype(file.size())))});
+        QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
+        QCOMPARE(f.Text1()->text(), QString::fromUtf8("Привет,\r\nмир"));
+        QCOMPARE(QByteArray::fromStdString(Module1::ImageData),
+                 QByteArray(image.data(), qsizetype(image.size())));
     }
 
     // A file that cannot be used is reported once, by name and reason, and changes nothing.

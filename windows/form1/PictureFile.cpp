@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/ByteSource.h"
+#include "core/Latin1.h"
 #include "core/Layout.h"
 #include "core/ReadFile.h"
 #include "core/StoredMessage.h"
@@ -23,6 +24,11 @@ pelmora::Result<Opened> ReadMessage(const std::string& path, std::string_view by
     Opened opened;
     opened.image = m.image;
     opened.isMessage = true;
+    if (m.ucs2) {
+        opened.unicode = true;
+        opened.text = TextWithoutSignature(pelmora::Utf8FromUcs2(m.ucs2Text));
+        return opened;
+    }
     opened.textField = m.text;
     opened.text = TextWithoutSignature(m.text);
     return opened;
