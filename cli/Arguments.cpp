@@ -368,7 +368,10 @@ std::string Usage(const std::string& name) {
             head += (option.value.front() == '[' ? "" : " ") + std::string(option.value);
         }
         std::string_view help = option.help;
-        std::string first = "  " + Padded(head, kHelpColumn - 2);
+        // A head too long for its column stands on a line of its own.
+        std::string first = head.size() + 4 > kHelpColumn
+                                ? "  " + head + "\n" + std::string(kHelpColumn, ' ')
+                                : "  " + Padded(head, kHelpColumn - 2);
         while (!help.empty()) {
             const std::size_t cut = help.find('\n');
             text += first + std::string(help.substr(0, cut)) + "\n";

@@ -75,14 +75,15 @@ const std::array kOptionTable = {
                "- reads standard input)\n"
                "Without either, the message carries only the signature.",
                kMessage, &Arguments::textFile},
-    OptionSpec{"--encoding", "ENCODING",
+    OptionSpec{"--encoding", "NAME",
                "the text item: auto (ISO-8859-1 when the text fits it, else\n"
-               "Unicode; the default), latin1 (refuse what does not fit) or ucs2\n"
-               "(always Unicode)",
+               "Unicode; the default), latin1 (refuse what does not fit) or\n"
+               "ucs2 (always Unicode)",
                kMessage, &Arguments::encoding, nullptr, &CheckEncoding},
     OptionSpec{"--transliterate", "[=RULE]",
-               "write the text in Latin letters first, with ICU's transliterator\n"
-               "(default rule Russian-Latin/BGN), into the ISO-8859-1 text",
+               "write the text in Latin letters first, with ICU's\n"
+               "transliterator (default rule Russian-Latin/BGN), into the\n"
+               "ISO-8859-1 text",
                kMessage, &Arguments::transliterate},
     OptionSpec{"--no-invert", "", "keep the bits as stored (by default every pixel is inverted)",
                kPicture, nullptr, &Arguments::noInvert},
@@ -99,8 +100,10 @@ const std::array kOptionTable = {
                "the signature after the text and a space (default: the\n"
                "build's web address after a slash)",
                kMessage, &Arguments::signature, nullptr, nullptr, true},
-    OptionSpec{"--no-signature", "", "no signature: the text may take all 121 characters", kMessage,
-               nullptr, &Arguments::noSignature},
+    OptionSpec{"--no-signature", "",
+               "no signature: the text may take all 121 characters (60 in\n"
+               "Unicode)",
+               kMessage, nullptr, &Arguments::noSignature},
     OptionSpec{"--smsc", "NUMBER",
                "the service centre: for convert, store and a gammu export the\n"
                "one the stored message names (11 or 12 digits, international;\n"
@@ -178,7 +181,7 @@ const std::array kRelationTable = {
 const std::array kCommandTable = {
     CommandSpec{"convert", kConvert, &Convert, "write stored-message files from pictures",
                 "pelmora-cli convert [--text TEXT | --text-file FILE]\n"
-                "                           [--encoding ENCODING | --transliterate[=RULE]]\n"
+                "                           [--encoding NAME | --transliterate[=RULE]]\n"
                 "                           [--auto [--fit] | --no-invert | --no-flip]\n"
                 "                           [FIELDS] [-o OUT | -O DIR] [-n] [-q] BMP...",
                 "Writes one 544-byte stored-message file for each picture; - reads one from\n"

@@ -109,7 +109,7 @@ def _():
 @checks.case("help names both options")
 def _():
     code, out, _ = run("convert", "--help")
-    assert code == 0 and "--encoding ENCODING" in out and "--transliterate[=RULE]" in out, out
+    assert code == 0 and "--encoding NAME" in out and "--transliterate[=RULE]" in out, out
 
 
 checks.finish()
