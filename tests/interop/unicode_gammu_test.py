@@ -7,6 +7,7 @@ phone and what export writes; a transliterated text comes back as the Latin-1 it
 usage: unicode_gammu_test.py PELMORA_CLI
 """
 import os
+import re
 import subprocess
 import sys
 
@@ -82,12 +83,14 @@ for name, options, item, text in CASES:
     checks.check(f"gammu decodes: {name}", decodes)
 
 
-def phone(name):
+def phone(name, log=None):
     folder = os.path.join(tmp, name)
     os.makedirs(os.path.join(folder, "phone"))
     rc = os.path.join(folder, "gammurc")
     with open(rc, "w") as f:
         f.write(f"[gammu]\ndevice = {folder}/phone\nconnection = none\nmodel = dummy\n")
+        if log:
+            f.write(f"logfile = {log}\nlogformat = textall\n")
     return rc
 
 
@@ -116,6 +119,18 @@ def _():
     parts = phone_parts(rc)
     assert len(parts) == 3, len(parts)
     assert picture_message(parts) == "Привет, мир" + SIGNATURE
+
+
+@checks.case("send: gammu is handed three parts, the last as long as its user data")
+def _():
+    log = os.path.join(tmp, "send.log")
+    rc = phone("send", log)
+    code, _, err = run("send", "--gammurc", rc, "--to", "+441234567890", "--text", "Привет", BMP)
+    assert code == 0, err
+    text = open(log, encoding="utf-8", errors="replace").read()
+    lengths = [int(n) for n in re.findall(r"8 bit SMS, length (\d+)", text)]
+    # "Привет" and the signature: 28 characters, 56 bytes; the last part holds 7 + 56.
+    assert lengths == [128, 128, 7 + 2 * (6 + len(SIGNATURE))], lengths
 
 
 @checks.case("export: the gammu backup and the SUBMIT PDUs carry the Unicode message")
