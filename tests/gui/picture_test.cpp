@@ -359,21 +359,24 @@ private slots:
         QCOMPARE(Convert(p), original);
     }
 
-    void unicodeMessageReopensWithItsTextAndPicture() {
-        StartedProgram p;
+    // The window writes ISO-8859-1 text only, so a message with a Unicode text is refused by
+    // name and reason rather than opened and written back with "?" for its letters.
+    void unicodeMessageIsRefusedAndChangesNothing() {
+        Loaded p;
         Form1& f = p.form1();
-        pelmora::ImageRows image{};
-        for (std::size_t i = 0; i < image.size(); ++i) {
-            image[i] = static_cast<char>(i * 5);
-        }
+        f.Text1()->setText(QStringLiteral("Kept"));
+        const std::string image = Module1::ImageData;
+        pelmora::ImageRows rows{};
         const pelmora::Ucs2Text text = pelmora::Ucs2FromUtf8("Привет,\nмир");
         const pelmora::StoredFile file = pelmora::BuildStoredMessage(
-            pelmora::Ucs2Item(text.units, pelmora::kSignatureSuffix), image);
+            pelmora::Ucs2Item(text.units, pelmora::kSignatureSuffix), rows);
         Drop(f, {p.write("ru.smi", QByteArray(file.data(), qsizetype(file.size())))});
-        QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
-        QCOMPARE(f.Text1()->text(), QString::fromUtf8("Привет,\r\nмир"));
-        QCOMPARE(QByteArray::fromStdString(Module1::ImageData),
-                 QByteArray(image.data(), qsizetype(image.size())));
+        QCOMPARE(p.dialogs.messages.size(), qsizetype(1));
+        QVERIFY2(p.dialogs.messages.front().contains("ru.smi") &&
+                     p.dialogs.messages.front().contains("its text is Unicode"),
+                 qPrintable(p.dialogs.messages.front()));
+        QCOMPARE(f.Text1()->text(), QStringLiteral("Kept"));
+        QCOMPARE(Module1::ImageData, image);
     }
 
     // A file that cannot be used is reported once, by name and reason, and changes nothing.

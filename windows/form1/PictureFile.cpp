@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/ByteSource.h"
-#include "core/Latin1.h"
 #include "core/Layout.h"
 #include "core/ReadFile.h"
 #include "core/StoredMessage.h"
@@ -25,9 +24,12 @@ pelmora::Result<Opened> ReadMessage(const std::string& path, std::string_view by
     opened.image = m.image;
     opened.isMessage = true;
     if (m.ucs2) {
-        opened.unicode = true;
-        opened.text = TextWithoutSignature(pelmora::Utf8FromUcs2(m.ucs2Text));
-        return opened;
+        // The text box and F4 carry ISO-8859-1 only: opening it would write "?" for each
+        // letter that does not fit, so the message is refused until the window writes Unicode.
+        return pelmora::InvalidContent(
+            path,
+            "its text is Unicode, and the window writes ISO-8859-1 text only "
+            "(pelmora-cli show prints it, pelmora-cli convert writes it)");
     }
     opened.textField = m.text;
     opened.text = TextWithoutSignature(m.text);

@@ -15,8 +15,7 @@ struct Opened {
     std::string image;  // 252 bytes, first row at the top, a set bit dark
     bool isMessage = false;
     std::string textField;  // a message's 121-byte text item, as stored
-    std::string text;       // its text without the signature, ISO-8859-1 (UTF-8 if unicode)
-    bool unicode = false;   // the message carries the Unicode text item, not textField
+    std::string text;       // its text without the signature, ISO-8859-1
 };
 
 [[nodiscard]] pelmora::Result<Opened> OpenPictureOrMessage(const std::string& pathUtf8);

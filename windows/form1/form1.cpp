@@ -359,9 +359,7 @@ void Form1::OpenPictureFile(const std::string& path) {
         });
         Module1::DrawPhonePreview();
     });
-    if (file.isMessage && file.unicode) {
-        Text1()->setText(QString::fromStdString(file.text));
-    } else if (file.isMessage) {
+    if (file.isMessage) {
         Text1()->setText(QString::fromLatin1(file.text.data(), qsizetype(file.text.size())));
         Module1::SmsText = file.textField;  // the stored item as it was, signature and padding
     }
