@@ -30,7 +30,7 @@ for f in "$root"/core/import/*.cpp; do
     sources+=("$f")
 done
 for f in "${sources[@]}"; do
-    case "$f" in *Posix.cpp | */main.cpp) continue ;; esac
+    case "$f" in *Posix.cpp | */main.cpp | */TransliterationIcu.cpp) continue ;; esac
     "$cxx" -std=c++20 -O2 -Wall -Wextra -Werror -I"$root" -I"$work/include" \
         -c "$f" -o "$work/$(basename "$f").o" &
     while [ "$(jobs -r | wc -l)" -ge 2 ]; do wait -n; done
