@@ -42,7 +42,7 @@ std::string RelationFailure(const std::string& message) {
 }
 
 // CLI11's refusal in the tool's words: the option that lacks its value, or CLI11's own text.
-std::string ParseFailure(const std::vector<std::string>& args, const CommandSpec& command,
+std::string ParseFailure(const std::vector<std::string>& args, const CommandEntry& command,
                          const CLI::ParseError& e) {
     if (e.get_name() == "ArgumentMismatch") {
         for (std::size_t i = 1; i < args.size(); ++i) {
@@ -83,7 +83,7 @@ std::string ParseFailure(const std::vector<std::string>& args, const CommandSpec
 }
 
 bool Is(const Arguments& a, unsigned commands) {
-    return a.spec != nullptr && (a.spec->bit & commands) != 0;
+    return a.entry != nullptr && (a.entry->bit & commands) != 0;
 }
 
 bool IsPhoneCommand(const Arguments& a) {
@@ -167,13 +167,13 @@ std::string EmptyValueProblem(const OptionSpec& option, const std::string& value
 }
 
 // One command's options from the table, with the relations between them.
-void DeclareOptions(CLI::App& command, const CommandSpec& spec, Arguments& a) {
+void DeclareOptions(CLI::App& command, const CommandEntry& entry, Arguments& a) {
     command.set_help_flag();  // the help text comes from the option table, as Usage() prints it
     command.add_flag("-h,--help", a.help);
     command.allow_extras();  // reported in the tool's own words
     std::map<std::string_view, CLI::Option*> declared;
     for (const OptionSpec& option : Options()) {
-        if ((option.commands & spec.bit) == 0) {
+        if ((option.commands & entry.bit) == 0) {
             continue;
         }
         CLI::Option* o = nullptr;
@@ -197,7 +197,7 @@ void DeclareOptions(CLI::App& command, const CommandSpec& spec, Arguments& a) {
                 },
                 std::string(option.value)));
         }
-        if ((option.requiredBy & spec.bit) != 0) {
+        if ((option.requiredBy & entry.bit) != 0) {
             o->required();
         }
         const std::string_view name = option.name;
@@ -258,23 +258,23 @@ ParseResult Parse(const std::vector<std::string>& given) {
         a.version = true;
         return result;
     }
-    const CommandSpec* command = FindCommand(given.front());
+    const CommandEntry* command = FindCommand(given.front());
     if (command == nullptr) {
         result.error = "unknown command '" + pelmora::EscapedName(given.front()) + "' (" +
                        CommandNames() + ")";
         return result;
     }
     a.command = given.front();
-    a.spec = command;
+    a.entry = command;
 
     // One App per command under the tool's own; the first argument has chosen which.
     CLI::App app{"", "pelmora-cli"};
     app.set_help_flag();
-    std::map<const CommandSpec*, CLI::App*> commands;
-    for (const CommandSpec& spec : CommandList()) {
-        CLI::App* sub = app.add_subcommand(std::string(spec.name), std::string(spec.summary));
-        DeclareOptions(*sub, spec, a);
-        commands[&spec] = sub;
+    std::map<const CommandEntry*, CLI::App*> commands;
+    for (const CommandEntry& entry : CommandList()) {
+        CLI::App* sub = app.add_subcommand(std::string(entry.name), std::string(entry.summary));
+        DeclareOptions(*sub, entry, a);
+        commands[&entry] = sub;
     }
     app.require_subcommand(1, 1);
 
@@ -337,7 +337,7 @@ PictureOptions PictureOptionsOf(const Arguments& a) {
 }
 
 std::string Usage(const std::string& name) {
-    const CommandSpec* command = FindCommand(name);
+    const CommandEntry* command = FindCommand(name);
     if (command == nullptr) {
         std::string text =
             "Usage: pelmora-cli COMMAND [OPTIONS] FILE...\n"
@@ -345,7 +345,7 @@ std::string Usage(const std::string& name) {
             "Turns a 72x28 one-bit bitmap and a short text into a stored picture message.\n"
             "\n"
             "Commands:\n";
-        for (const CommandSpec& c : CommandList()) {
+        for (const CommandEntry& c : CommandList()) {
             text += "  " + Padded(c.name, 10) + std::string(c.summary) + "\n";
         }
         text +=

@@ -10,12 +10,12 @@
 
 namespace cli {
 
-struct CommandSpec;
+struct CommandEntry;
 
 // What the command line asked for. Parse() fills it or says what is wrong.
 struct Arguments {
     std::string command;  // convert, preview, show, ...; empty with --help/--version alone
-    const CommandSpec* spec = nullptr;  // the command's entry in the table
+    const CommandEntry* entry = nullptr;  // the command's entry in the table
     bool help = false;
     bool version = false;
 

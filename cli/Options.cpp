@@ -179,67 +179,67 @@ const std::array kRelationTable = {
 };
 
 const std::array kCommandTable = {
-    CommandSpec{"convert", kConvert, &Convert, "write stored-message files from pictures",
-                "pelmora-cli convert [--text TEXT | --text-file FILE]\n"
-                "                           [--encoding NAME | --transliterate[=RULE]]\n"
-                "                           [--auto [--fit] | --no-invert | --no-flip]\n"
-                "                           [FIELDS] [-o OUT | -O DIR] [-n] [-q] BMP...",
-                "Writes one 544-byte stored-message file for each picture; - reads one from\n"
-                "standard input.",
-                "FIELDS are --smsc, --sender, --time and --signature or --no-signature;\n"
-                "without them the file is byte for byte the same as the window writes.\n"
-                "Without -o or -O the file is named after the date and time, such as\n"
-                "24.04.2003-14.33.24-out.smi, in the current folder (-2, -3, ... are added\n"
-                "when that name is taken). An output is never one of the inputs. Each\n"
-                "written path is printed. Exit status: 0 all written, 1 an input failed,\n"
-                "2 usage error."},
-    CommandSpec{"preview", kPreview, &Preview, "print the picture as the phone will show it",
-                "pelmora-cli preview [--auto [--fit] | --no-invert | --no-flip]\n"
-                "                           [--png FILE [--scale N]] [-q] BMP",
-                "Prints the picture as the phone will show it, 28 lines of 72 characters:\n"
-                "'#' dark, '.' clear; with --png it draws the phone's screen into a PNG file\n"
-                "instead. The options are those of convert; - reads the picture from\n"
-                "standard input.",
-                "Exit status: 0 printed, 1 the picture cannot be read or the PNG written,\n"
-                "2 usage error."},
-    CommandSpec{"show", kShow, &Show, "check a stored-message file and print what it carries",
-                "pelmora-cli show [--json] [--verbose] [-q] FILE.smi",
-                "Checks a stored-message file against the layout and prints what it carries:\n"
-                "service centre, sender, time stamps, concatenation, text and picture;\n"
-                "- reads the file from standard input.",
-                "A file that is not a stored message at all is said to be so in two lines,\n"
-                "with the number of checks it fails; --verbose lists them.\n"
-                "Exit status: 0 the layout holds, 1 it does not (every difference is listed)\n"
-                "or the file cannot be read, 2 usage error."},
-    CommandSpec{"store", kStore, &Store, "put the message into the phone's memory, as received",
-                "pelmora-cli store [convert's options] [FIELDS]\n"
-                "                         [--gammurc FILE] [--section N] [--folder N]\n"
-                "                         BMP | FILE.smi",
-                "Puts the picture message into the phone as the three parts of one received\n"
-                "message, through gammu, so that the phone lists it and it can be forwarded\n"
-                "from there. A picture is converted first; a .smi file goes as it is, after\n"
-                "the checks of show.",
-                "One line per part on standard error, the folder and locations at the end.\n"
-                "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error."},
-    CommandSpec{"send", kSend, &Send, "send the message through the phone",
-                "pelmora-cli send --to NUMBER [convert's options] [--smsc NUMBER]\n"
-                "                        [--signature TEXT | --no-signature]\n"
-                "                        [--gammurc FILE] [--section N] BMP | FILE.smi",
-                "Sends the picture message through gammu as one concatenated message of three\n"
-                "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
-                "--smsc names one. A part that fails is never sent again.",
-                "One line per part on standard error, the message references at the end.\n"
-                "Exit status: 0 sent, 1 an input or the phone failed, 2 usage error."},
-    CommandSpec{"export", kExport, &Export,
-                "write the message as PDUs, modem commands or a gammu backup",
-                "pelmora-cli export --format pdu|at|gammu [--to NUMBER]\n"
-                "                          [convert's options] [FIELDS] [--folder N]\n"
-                "                          [-o OUT] BMP | FILE.smi",
-                "Writes the message for other tools: the SMS-SUBMIT PDUs that send it (pdu,\n"
-                "at; these need --to), or gammu's SMS backup of the received message (gammu),\n"
-                "which gammu restoresms and gammu addsms put into a phone.",
-                "Without -o it is printed. Exit status: 0 written, 1 an input failed, 2 usage\n"
-                "error."},
+    CommandEntry{"convert", kConvert, &Convert, "write stored-message files from pictures",
+                 "pelmora-cli convert [--text TEXT | --text-file FILE]\n"
+                 "                           [--encoding NAME | --transliterate[=RULE]]\n"
+                 "                           [--auto [--fit] | --no-invert | --no-flip]\n"
+                 "                           [FIELDS] [-o OUT | -O DIR] [-n] [-q] BMP...",
+                 "Writes one 544-byte stored-message file for each picture; - reads one from\n"
+                 "standard input.",
+                 "FIELDS are --smsc, --sender, --time and --signature or --no-signature;\n"
+                 "without them the file is byte for byte the same as the window writes.\n"
+                 "Without -o or -O the file is named after the date and time, such as\n"
+                 "24.04.2003-14.33.24-out.smi, in the current folder (-2, -3, ... are added\n"
+                 "when that name is taken). An output is never one of the inputs. Each\n"
+                 "written path is printed. Exit status: 0 all written, 1 an input failed,\n"
+                 "2 usage error."},
+    CommandEntry{"preview", kPreview, &Preview, "print the picture as the phone will show it",
+                 "pelmora-cli preview [--auto [--fit] | --no-invert | --no-flip]\n"
+                 "                           [--png FILE [--scale N]] [-q] BMP",
+                 "Prints the picture as the phone will show it, 28 lines of 72 characters:\n"
+                 "'#' dark, '.' clear; with --png it draws the phone's screen into a PNG file\n"
+                 "instead. The options are those of convert; - reads the picture from\n"
+                 "standard input.",
+                 "Exit status: 0 printed, 1 the picture cannot be read or the PNG written,\n"
+                 "2 usage error."},
+    CommandEntry{"show", kShow, &Show, "check a stored-message file and print what it carries",
+                 "pelmora-cli show [--json] [--verbose] [-q] FILE.smi",
+                 "Checks a stored-message file against the layout and prints what it carries:\n"
+                 "service centre, sender, time stamps, concatenation, text and picture;\n"
+                 "- reads the file from standard input.",
+                 "A file that is not a stored message at all is said to be so in two lines,\n"
+                 "with the number of checks it fails; --verbose lists them.\n"
+                 "Exit status: 0 the layout holds, 1 it does not (every difference is listed)\n"
+                 "or the file cannot be read, 2 usage error."},
+    CommandEntry{"store", kStore, &Store, "put the message into the phone's memory, as received",
+                 "pelmora-cli store [convert's options] [FIELDS]\n"
+                 "                         [--gammurc FILE] [--section N] [--folder N]\n"
+                 "                         BMP | FILE.smi",
+                 "Puts the picture message into the phone as the three parts of one received\n"
+                 "message, through gammu, so that the phone lists it and it can be forwarded\n"
+                 "from there. A picture is converted first; a .smi file goes as it is, after\n"
+                 "the checks of show.",
+                 "One line per part on standard error, the folder and locations at the end.\n"
+                 "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error."},
+    CommandEntry{"send", kSend, &Send, "send the message through the phone",
+                 "pelmora-cli send --to NUMBER [convert's options] [--smsc NUMBER]\n"
+                 "                        [--signature TEXT | --no-signature]\n"
+                 "                        [--gammurc FILE] [--section N] BMP | FILE.smi",
+                 "Sends the picture message through gammu as one concatenated message of three\n"
+                 "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
+                 "--smsc names one. A part that fails is never sent again.",
+                 "One line per part on standard error, the message references at the end.\n"
+                 "Exit status: 0 sent, 1 an input or the phone failed, 2 usage error."},
+    CommandEntry{"export", kExport, &Export,
+                 "write the message as PDUs, modem commands or a gammu backup",
+                 "pelmora-cli export --format pdu|at|gammu [--to NUMBER]\n"
+                 "                          [convert's options] [FIELDS] [--folder N]\n"
+                 "                          [-o OUT] BMP | FILE.smi",
+                 "Writes the message for other tools: the SMS-SUBMIT PDUs that send it (pdu,\n"
+                 "at; these need --to), or gammu's SMS backup of the received message (gammu),\n"
+                 "which gammu restoresms and gammu addsms put into a phone.",
+                 "Without -o it is printed. Exit status: 0 written, 1 an input failed, 2 usage\n"
+                 "error."},
 };
 
 }  // namespace
@@ -299,12 +299,12 @@ std::span<const OptionSpec> Options() {
     return kOptionTable;
 }
 
-std::span<const CommandSpec> CommandList() {
+std::span<const CommandEntry> CommandList() {
     return kCommandTable;
 }
 
-const CommandSpec* FindCommand(std::string_view name) {
-    for (const CommandSpec& c : kCommandTable) {
+const CommandEntry* FindCommand(std::string_view name) {
+    for (const CommandEntry& c : kCommandTable) {
         if (c.name == name) {
             return &c;
         }

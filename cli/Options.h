@@ -44,7 +44,7 @@ struct OptionRelation {
     std::string_view why;
 };
 
-struct CommandSpec {
+struct CommandEntry {
     std::string_view name;
     CommandSet bit;
     int (*run)(const Arguments& arguments);  // the exit status: 0 done, 1 failed, 2 usage
@@ -74,8 +74,8 @@ struct ExportFormatSpec {
 
 [[nodiscard]] std::span<const OptionSpec> Options();
 [[nodiscard]] std::span<const OptionRelation> OptionRelations();
-[[nodiscard]] std::span<const CommandSpec> CommandList();
-[[nodiscard]] const CommandSpec* FindCommand(std::string_view name);
+[[nodiscard]] std::span<const CommandEntry> CommandList();
+[[nodiscard]] const CommandEntry* FindCommand(std::string_view name);
 
 // "convert, preview, show, store, send or export"
 [[nodiscard]] std::string CommandNames();

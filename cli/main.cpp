@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
         std::fputs(cli::Usage(a.command).c_str(), stdout);
         return CheckedStandardOutput(0);
     }
-    return CheckedStandardOutput(a.spec->run(a));
+    return CheckedStandardOutput(a.entry->run(a));
 }
