@@ -11,31 +11,10 @@ source "$(dirname "$0")/xvfb.sh"
 start_xvfb
 trap 'stop_xvfb "$work"' EXIT
 
-fail() { echo "FAIL: $*"; cat "$work/pelmora.log" 2>/dev/null; exit 1; }
-# The id of a shown window whose whole name matches, other than those given; waits up to 10 s.
-wait_window() {
-    local name=$1 id
-    shift
-    for _ in $(seq 100); do
-        for id in $(xdotool search --onlyvisible --name "$name" 2>/dev/null); do
-            [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
-        done
-        sleep 0.1
-    done
-    return 1
-}
-press() {
-    xdotool windowfocus --sync "$1"
-    shift
-    xdotool key --delay 50 "$@"
-}
-
 mkdir -p "$work/home/phone" "$work/out"
 printf '[gammu]\ndevice = %s\nconnection = none\nmodel = dummy\n' "$work/home/phone" \
     > "$work/home/.gammurc"
-# A 72×28 one-bit BMP, converted from the command line so a picture is loaded.
-printf 'BM\x8e\x01\0\0\0\0\0\0\x3e\0\0\0\x28\0\0\0\x48\0\0\0\x1c\0\0\0\x01\0\x01\0\0\0\0\0\x50\x01\0\0\x13\x0b\0\0\x13\x0b\0\0\x02\0\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0' > "$work/logo.bmp"
-head -c 336 /dev/zero >> "$work/logo.bmp"
+write_logo_bmp "$work/logo.bmp"
 (cd "$work/out" && HOME=$work/home XDG_CONFIG_HOME=$work/home/.config exec "$pelmora" \
     "$work/logo.bmp") >"$work/pelmora.log" 2>&1 &
 box=$(wait_window '^Pelmora$') || fail "no input box"

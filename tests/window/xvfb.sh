@@ -39,3 +39,28 @@ start_xvfb() {
     echo "Xvfb did not start on :$n" >&2
     return 1
 }
+
+# For the checks that drive the window; they keep the program's output in $work/pelmora.log.
+fail() { echo "FAIL: $*"; cat "$work/pelmora.log" 2>/dev/null; exit 1; }
+# The id of a shown window whose whole name matches, other than those given; waits up to 10 s.
+wait_window() {
+    local name=$1 id
+    shift
+    for _ in $(seq 100); do
+        for id in $(xdotool search --onlyvisible --name "$name" 2>/dev/null); do
+            [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    return 1
+}
+press() {  # focuses the window, then presses the keys as the keyboard would
+    xdotool windowfocus --sync "$1"
+    shift
+    xdotool key --delay 50 "$@"
+}
+# A 72×28 one-bit BMP at $1.
+write_logo_bmp() {
+    printf 'BM\x8e\x01\0\0\0\0\0\0\x3e\0\0\0\x28\0\0\0\x48\0\0\0\x1c\0\0\0\x01\0\x01\0\0\0\0\0\x50\x01\0\0\x13\x0b\0\0\x13\x0b\0\0\x02\0\0\0\0\0\0\0\0\0\0\0\xff\xff\xff\0' > "$1"
+    head -c 336 /dev/zero >> "$1"
+}
