@@ -18,6 +18,7 @@ import gammu
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import checks  # noqa: E402
+import dummy_phone  # noqa: E402
 
 CLI, GAMMU, MODULE = sys.argv[1], sys.argv[2], sys.argv[3]
 # Everything the cases make lives in one folder, which goes at exit whatever happens; the
@@ -46,10 +47,7 @@ def phone(name, section="gammu", log=False, device=None):
         os.mkdir(device)
     rc = os.path.join(folder, "gammurc")
     logfile = os.path.join(folder, "gammu.log")
-    with open(rc, "w") as f:
-        f.write(f"[{section}]\ndevice = {device}\nconnection = none\nmodel = dummy\n")
-        if log:
-            f.write(f"logfile = {logfile}\nlogformat = textall\n")
+    dummy_phone.write_config(rc, device, section, logfile if log else None)
     return rc, device, logfile
 
 
@@ -64,26 +62,6 @@ def stored_file(*options):
 def user_data(smi):
     """Each record's user-data header and payload."""
     return [(smi[r + 25:r + 37], smi[r + 37:r + 165]) for r in (16, 192, 368)]
-
-
-def messages(rc):
-    """Every part in the phone, as python-gammu reads it."""
-    sm = gammu.StateMachine()
-    sm.ReadConfig(Filename=rc)
-    sm.Init()
-    parts, location = [], None
-    while True:
-        try:
-            if location is None:
-                sms = sm.GetNextSMS(Start=True, Folder=0)
-            else:
-                sms = sm.GetNextSMS(Location=location, Folder=0)
-        except gammu.ERR_EMPTY:
-            break
-        location = sms[0]["Location"]
-        parts.append(sms)
-    sm.Terminate()
-    return parts
 
 
 def check_picture_message(parts, text):
@@ -130,7 +108,7 @@ def _():
     assert code == 0, err
     assert out == "stored in folder 1 (Inbox): locations 1, 2, 3\n", out
     assert err.splitlines() == [f"part {k} of 3 stored at location {k}" for k in (1, 2, 3)], err
-    parts = messages(rc)
+    parts = dummy_phone.stored_parts(rc)
     smi = stored_file("--text", "Stored in the phone")
     check_parts_carry(parts, smi, 1, "000555", "+" + smi_centre(smi), STAMPS)
     check_picture_message(parts, "Stored in the phone" + signature())
@@ -146,7 +124,7 @@ def _():
     assert code == 0, err
     code, out, err = run("store", "--gammurc", rc, "--folder", "3", smi)
     assert code == 0 and out.startswith("stored in folder 3 "), err + out
-    parts = messages(rc)
+    parts = dummy_phone.stored_parts(rc)
     check_parts_carry(parts, open(smi, "rb").read(), 3, "+12345", "+447700900123",
                       ["2010-06-01 08:00:00", "2010-06-01 08:00:01", "2010-06-01 08:00:02"])
     check_picture_message(parts, "x" * 121)
@@ -159,7 +137,7 @@ def _():
     assert run("convert", "--text", "Plain", "-o", smi, BMP)[0] == 0
     code, _, err = run("store", "--gammurc", rc, "--sender", "54321", smi)
     assert code == 0, err
-    parts = messages(rc)
+    parts = dummy_phone.stored_parts(rc)
     check_parts_carry(parts, open(smi, "rb").read(), 1, "54321", "+" + smi_centre(
         open(smi, "rb").read()), STAMPS)
 
@@ -173,7 +151,7 @@ def _():
     env["HOME"] = home
     code, out, err = run("store", BMP, env=env)
     assert code == 0, err
-    assert len(messages(os.path.join(home, ".gammurc"))) == 3
+    assert len(dummy_phone.stored_parts(os.path.join(home, ".gammurc"))) == 3
     rc1, device1, _ = phone("section", section="gammu1")
     with open(rc1, "a") as f:  # a [gammu] that does not work, so only [gammu1] can succeed
         f.write(f"[gammu]\ndevice = {os.path.join(tmp, 'nowhere')}\nconnection = none\n"
@@ -283,14 +261,14 @@ def _():
     p = subprocess.run([GAMMU, "-c", rc, "restoresms", backup, "-yes"], capture_output=True,
                        timeout=60)
     assert p.returncode == 0, p.stderr.decode() + p.stdout.decode()
-    parts = messages(rc)
+    parts = dummy_phone.stored_parts(rc)
     check_parts_carry(parts, smi, 3, "000555", "+" + smi_centre(smi), STAMPS)
     check_picture_message(parts, "Restored" + signature())
     rc, _, _ = phone("addsms")
     p = subprocess.run([GAMMU, "-c", rc, "addsms", "4", backup, "-yes"], capture_output=True,
                        timeout=60)
     assert p.returncode == 0, p.stderr.decode() + p.stdout.decode()
-    parts = messages(rc)
+    parts = dummy_phone.stored_parts(rc)
     check_parts_carry(parts, smi, 4, "000555", "+" + smi_centre(smi), STAMPS)
 
 

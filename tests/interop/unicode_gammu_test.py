@@ -15,6 +15,7 @@ import gammu
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import checks  # noqa: E402
+import dummy_phone  # noqa: E402
 
 CLI = sys.argv[1]
 tmp = checks.folder("pelmora-unicode-gammu-test-")
@@ -87,28 +88,8 @@ def phone(name, log=None):
     folder = os.path.join(tmp, name)
     os.makedirs(os.path.join(folder, "phone"))
     rc = os.path.join(folder, "gammurc")
-    with open(rc, "w") as f:
-        f.write(f"[gammu]\ndevice = {folder}/phone\nconnection = none\nmodel = dummy\n")
-        if log:
-            f.write(f"logfile = {log}\nlogformat = textall\n")
+    dummy_phone.write_config(rc, f"{folder}/phone", logfile=log)
     return rc
-
-
-def phone_parts(rc):
-    sm = gammu.StateMachine()
-    sm.ReadConfig(Filename=rc)
-    sm.Init()
-    parts, location = [], None
-    while True:
-        try:
-            sms = (sm.GetNextSMS(Start=True, Folder=0) if location is None
-                   else sm.GetNextSMS(Location=location, Folder=0))
-        except gammu.ERR_EMPTY:
-            break
-        location = sms[0]["Location"]
-        parts.append(sms)
-    sm.Terminate()
-    return parts
 
 
 @checks.case("store: the dummy phone holds the Unicode message, gammu reads its text")
@@ -116,7 +97,7 @@ def _():
     rc = phone("store")
     code, _, err = run("store", "--gammurc", rc, "--text", "Привет, мир", BMP)
     assert code == 0, err
-    parts = phone_parts(rc)
+    parts = dummy_phone.stored_parts(rc)
     assert len(parts) == 3, len(parts)
     assert picture_message(parts) == "Привет, мир" + SIGNATURE
 
