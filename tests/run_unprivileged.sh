@@ -8,8 +8,10 @@ shift
 if [ "$(id -u)" -ne 0 ]; then
     exec "$@"
 fi
-# nobody must be able to reach the program; a copy in a fresh folder is.
-work=$(mktemp -d)
+# nobody must be able to reach the program; a copy in a fresh folder is. The test's own
+# temporary folder may sit below folders only root may enter (a checkout in a private
+# folder), so the copy goes into the system's, and is removed when the test ends.
+work=$(mktemp -d -p /tmp pelmora-unprivileged.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp "$1" "$work/"
 chmod 755 "$work"
