@@ -19,6 +19,7 @@ protected:
         inUse_.emplace(platform);
         Module1::ImageData.clear();
         Module1::SmsText.reset();
+        Module1::SmsUnicode.reset();
         Module1::BuildTemplate();
         cwd_.emplace(dir.path());
     }

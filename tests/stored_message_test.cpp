@@ -4,6 +4,7 @@
 #include "CoreTest.h"
 #include "core/Layout.h"
 #include "core/StoredMessage.h"
+#include "core/StoredMessageReader.h"
 
 namespace {
 
@@ -139,10 +140,24 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ninety_nine_fill_it", std::string(99, 'z'), std::string(99, 'z') + kSuffix},
         TextCase{"line_break_is_cr_lf", "a\nb", "a\r\nb" + kSuffix + std::string(95, ' ')},
         TextCase{"latin1_letter_is_one_byte", "caf\xC3\xA9",
-                 "caf\xE9" + kSuffix + std::string(95, ' ')},
-        TextCase{"outside_latin1_is_question_mark", "\xE2\x82\xAC",
-                 "?" + kSuffix + std::string(98, ' ')}),
+                 "caf\xE9" + kSuffix + std::string(95, ' ')}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A text beyond ISO-8859-1 goes into the Unicode item; once it fits again, the Latin-1 bytes
+// are those of any other text.
+TEST_F(StoredMessageTest, TextBeyondLatin1WritesTheUnicodeItemAndBack) {
+    Module1::SetSmsText("\xE2\x82\xAC 5");
+    const pelmora::Inspection m = pelmora::InspectStoredMessage(Convert());
+    ASSERT_TRUE(m.valid());
+    EXPECT_TRUE(m.ucs2);
+    std::u16string expected = u"\u20AC 5";
+    for (const char c : kSuffix) {
+        expected += static_cast<char16_t>(c);
+    }
+    EXPECT_EQ(m.ucs2Text, expected);
+    Module1::SetSmsText("5");
+    EXPECT_EQ(Convert().substr(57, 121), "5" + kSuffix + std::string(98, ' '));
+}
 
 TEST_F(StoredMessageTest, SignatureIsSpaceSlashAndTwentyCharacterDomain) {
     const std::string suffix = Module1::SignatureSuffix;

@@ -18,8 +18,7 @@ void ConvertToSmo() {
         return;
     }
     const pelmora::StoredFile file = pelmora::BuildStoredMessage(
-        SmsText.bytes(), pelmora::FirstBytes<pelmora::kImageSize>(ImageData), {},
-        SmiTemplate.bytes());
+        SmsItem(), pelmora::FirstBytes<pelmora::kImageSize>(ImageData), {}, SmiTemplate.bytes());
     const std::string date = platform.Date();  // read first, then the time
     const std::string time = platform.Time();
     const std::string name = pelmora::OutputFileName(date, time);

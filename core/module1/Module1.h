@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/Layout.h"
+#include "core/StoredMessage.h"
 #include "core/module1/FixedString.h"
 #include "core/module1/Platform.h"
 
@@ -20,6 +22,10 @@ extern std::string ImageData;
 extern FixedString<pelmora::kFileSize> SmiTemplate;
 // The message's text item: Text1's text and the signature, 121 bytes.
 extern FixedString<pelmora::kTextSize> SmsText;
+// The Unicode text item's text and signature while Text1 holds a character beyond
+// ISO-8859-1 (or a reopened message carried it); unset otherwise, and the message carries
+// SmsText.
+extern std::optional<std::u16string> SmsUnicode;
 
 extern const char* const SignatureSuffix;
 
@@ -48,8 +54,12 @@ void SwapVert();
 // reports it; "open bmp to convert" with no picture.
 void ConvertToSmo();
 
-// SmsText = the text (UTF-8, as Text1 holds it) followed by SignatureSuffix.
+// SmsText = the text (UTF-8, as Text1 holds it) followed by SignatureSuffix; SmsUnicode the
+// same in UTF-16 when the text does not fit ISO-8859-1, else unset.
 void SetSmsText(std::string_view text1);
+
+// The text item the message carries: SmsUnicode when it is set, else SmsText.
+[[nodiscard]] pelmora::TextItem SmsItem();
 
 // Load, invert, reverse the rows, ask for the text, convert.
 void ConvertFromCommandLine(const std::string& path);

@@ -20,6 +20,7 @@ struct StartedProgram {
         QDir::setCurrent(folder.path());
         Module1::ImageData.clear();
         Module1::SmsText.reset();
+        Module1::SmsUnicode.reset();
         program = mMain::Main(dialogs, commandLine);
     }
     ~StartedProgram() {

@@ -18,7 +18,7 @@ std::optional<pelmora::StoredFile> CurrentMessage() {
         Module1::CurrentPlatform().MsgBox(Module1::kOpenBmpFirst);
         return std::nullopt;
     }
-    return pelmora::BuildStoredMessage(Module1::SmsText.bytes(),
+    return pelmora::BuildStoredMessage(Module1::SmsItem(),
                                        pelmora::FirstBytes<pelmora::kImageSize>(Module1::ImageData),
                                        {}, Module1::SmiTemplate.bytes());
 }
