@@ -5,6 +5,7 @@
 #include <QTextBlock>
 
 #include "core/LineBreaks.h"
+#include "core/TypedText.h"
 
 namespace {
 
@@ -13,51 +14,24 @@ QString Unix(const QString& text) {
     return QString::fromStdString(pelmora::WithLineBreaks(text.toStdString(), "\n"));
 }
 
-// The longest beginning of text that fits the limit, cut between characters.
-QString Cut(const QString& text, int maxLength) {
-    int length = 0;
-    qsizetype end = 0;
-    while (end < text.size()) {
-        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size();
-        const int cost = text.at(end) == QLatin1Char('\n') ? 2 : 1;
-        if (length + cost > maxLength) {
-            break;
-        }
-        length += cost;
-        end += pair ? 2 : 1;
-    }
-    return text.left(end);
+std::u16string_view Units(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
 }
 
-// The first character the message's ISO-8859-1 text item cannot carry, or an empty text.
-QString FirstOutsideLatin1(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).unicode() > 0xFF) {
-            const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
-            return text.mid(i, pair ? 2 : 1);
-        }
-    }
-    return {};
+QString Hint(const std::string& utf8) {
+    return QString::fromStdString(utf8);
 }
 
 }  // namespace
 
-MessageTextBox::MessageTextBox(int maxLength, QWidget* parent)
-    : QPlainTextEdit(parent), maxLength_(maxLength) {
+MessageTextBox::MessageTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     connect(document(), &QTextDocument::contentsChange, this, &MessageTextBox::noteEdit);
     connect(this, &QPlainTextEdit::textChanged, this, &MessageTextBox::keepWithinRules);
 }
 
 int MessageTextBox::Length(const QString& text) {
-    int length = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isLowSurrogate() && i > 0 && text.at(i - 1).isHighSurrogate()) {
-            continue;
-        }
-        length += text.at(i) == QLatin1Char('\n') ? 2 : 1;
-    }
-    return length;
+    return int(pelmora::TypedLength(Units(text)));
 }
 
 QString MessageTextBox::text() const {
@@ -67,8 +41,25 @@ QString MessageTextBox::text() const {
 }
 
 void MessageTextBox::setText(const QString& text) {
+    // What no item carries is left out, and the rest cut at the limit of the item it needs.
+    QString kept;
+    setReason_.clear();
+    const QString unix = Unix(text);
+    for (qsizetype i = 0; i < unix.size(); ++i) {
+        const bool pair = unix.at(i).isHighSurrogate() && i + 1 < unix.size();
+        if (unix.at(i).isSurrogate()) {
+            if (setReason_.isEmpty()) {
+                const auto c = pelmora::FirstOutsidePlane(Units(unix.mid(i, pair ? 2 : 1)));
+                setReason_ = Hint(pelmora::OutsidePlaneHint(c.value_or(U'\uFFFD')));
+            }
+            i += pair ? 1 : 0;
+            continue;
+        }
+        kept += unix.at(i);
+    }
+    kept.truncate(qsizetype(pelmora::FittingUnits({}, Units(kept), {})));
     settingText_ = true;
-    setPlainText(Cut(Unix(text), maxLength_));
+    setPlainText(kept);
     settingText_ = false;
 }
 
@@ -85,7 +76,7 @@ void MessageTextBox::keepWithinRules() {
     const QString now = toPlainText();
     QString kept = now;
     int cursorAt = textCursor().position();
-    QString reason;
+    QString reason = settingText_ ? setReason_ : QString();
     if (!settingText_) {
         // The document may count its closing paragraph in an edit: keep to the text.
         const int position = std::clamp(editPosition_, 0, int(now.size()));
@@ -93,14 +84,15 @@ void MessageTextBox::keepWithinRules() {
         const QString before = now.left(position);
         const QString inserted = now.mid(position, added);
         const QString after = now.mid(position + added);
-        if (const QString outside = FirstOutsideLatin1(inserted); !outside.isEmpty()) {
+        if (const auto outside = pelmora::FirstOutsidePlane(Units(inserted))) {
             kept = accepted_;
             cursorAt = position;
-            reason = QStringLiteral("Not Latin-1: ") + outside;
-        } else if (Length(now) > maxLength_) {
-            const QString fits = Cut(inserted, maxLength_ - Length(before + after));
-            kept = before + fits + after;
-            cursorAt = int(before.size() + fits.size());
+            reason = Hint(pelmora::OutsidePlaneHint(*outside));
+        } else if (const std::size_t fits =
+                       pelmora::FittingUnits(Units(before), Units(inserted), Units(after));
+                   fits < std::size_t(inserted.size())) {
+            kept = before + inserted.left(qsizetype(fits)) + after;
+            cursorAt = int(before.size() + qsizetype(fits));
             reason = QStringLiteral("Text is full");
         }
     }
@@ -114,6 +106,12 @@ void MessageTextBox::keepWithinRules() {
         QTextCursor cursor = textCursor();
         cursor.setPosition(std::clamp(cursorAt, 0, int(kept.size())));
         setTextCursor(cursor);
+    }
+    // The switch between the items is said once, with what the text now holds.
+    if (const pelmora::TextEncoding needed = pelmora::EncodingOf(Units(kept));
+        needed != encoding_) {
+        encoding_ = needed;
+        reason = Hint(pelmora::EncodingHint(needed, pelmora::TypedLength(Units(kept))));
     }
     if (kept != accepted_) {
         accepted_ = kept;

@@ -3,35 +3,43 @@
 
 #include <QPlainTextEdit>
 
-// The message text box: several lines, at most maxLength characters where a line break
-// counts as two (it travels as CR LF). What the user types, pastes or drops is cut at the
-// limit, and refused whole when it holds a character the message cannot carry (outside
-// ISO-8859-1); each refusal says why. A longer text set by the program is cut.
+#include "core/StoredMessage.h"
+
+// The message text box: several lines, within the limit of the text item the text needs
+// (ISO-8859-1 while it fits, else Unicode), where a line break counts as two (it travels as
+// CR LF). What the user types, pastes or drops is cut at the limit, and refused whole when it
+// holds a character no item carries (beyond the Basic Multilingual Plane); each refusal says
+// why. A longer text set by the program is cut.
 class MessageTextBox : public QPlainTextEdit {
     Q_OBJECT
 
 public:
-    explicit MessageTextBox(int maxLength, QWidget* parent = nullptr);
+    explicit MessageTextBox(QWidget* parent = nullptr);
 
     // The text with CR LF line breaks.
     [[nodiscard]] QString text() const;
     void setText(const QString& text);
 
-    // The length the limit counts: characters, and two for each line break.
+    // The item the text needs now.
+    [[nodiscard]] pelmora::TextEncoding encoding() const { return encoding_; }
+
+    // The length the limits count: characters, and two for each line break.
     [[nodiscard]] static int Length(const QString& text);
 
 signals:
     // Every change of the text, by the user or the program (the Change event).
     void changed();
-    // An edit was refused or cut; reason is short enough for the hint line.
+    // An edit was refused or cut, or moved the text into the other item; short enough for
+    // the hint line.
     void refused(const QString& reason);
 
 private:
     void noteEdit(int position, int removed, int added);
     void keepWithinRules();
 
-    int maxLength_;
     QString accepted_;  // the last text within the rules, with '\n' line breaks
+    pelmora::TextEncoding encoding_ = pelmora::TextEncoding::kLatin1;
+    QString setReason_;  // why a text set by the program lost characters
     bool restoring_ = false;
     bool settingText_ = false;
     int editPosition_ = 0;

@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(title, QStringLiteral("Pelmora"));
         QCOMPARE(icon, int(QMessageBox::NoIcon));
         QCOMPARE(buttons, 1);
-        QCOMPARE(text.split('\n').size(), 12);
+        QCOMPARE(text.split('\n').size(), 13);
         QCOMPARE(text.split('\n').at(5), QStringLiteral("Esc - Exit Programm"));
     }
 

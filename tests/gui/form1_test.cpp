@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "GuiFixture.h"
+#include "core/Transliteration.h"
 #include "shell/controls/ControlFont.h"
 #include "windows/cd/cd.h"
 
@@ -67,7 +68,8 @@ void Expect(Effect effect, const Seen& before, const Seen& after, const StartedP
                  QStringLiteral("F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to "
                                 ".smo\rCtrl+O - Open BMP file\rEsc - Exit Programm"
                                 "\rF5 - Load to phone\rF6 - Send as sms"
-                                "\rCtrl+I - Import picture or .smi\rCtrl+Z - Undo\rCtrl+Y - Redo"
+                                "\rCtrl+I - Import picture or .smi\rCtrl+L - Latin letters"
+                                "\rCtrl+Z - Undo\rCtrl+Y - Redo"
                                 "\rClick screen - Draw"));
     }
     if (effect == Effect::NoPhone) {
@@ -438,70 +440,126 @@ private slots:
         QCOMPARE(t->text(), QString(98, 'x') + "y");
     }
 
-    // Typed, pasted or dropped text is cut at the limit like typing, and a character the
-    // message cannot carry is refused with its reason on the hint line.
-    void textBoxRefusesWhatTheMessageCannotHold_data() {
+    // Typed, pasted or dropped text is cut at the limit of the item it needs: Cyrillic (any
+    // character of the Basic Multilingual Plane beyond ISO-8859-1) moves the text into the
+    // Unicode item, which the hint line says once; a character beyond the plane is refused by
+    // its name.
+    void textBoxKeepsToTheItemItNeeds_data() {
         QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("how");  // type, paste or backspace (at the end)
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("unicode");
         const QString full = QString(95, 'x');
+        const QString cyrillic = QString::fromUtf8("Привет");
+        const QString emojiHint =
+            QString::fromUtf8("Not in UCS-2: \U0001F600 U+1F600 GRINNING FACE");
         QTest::newRow("a paste past 99 is cut at the limit") << full << "paste"
                                                              << "abcdefgh" << full + "abcd"
-                                                             << "Text is full";
+                                                             << "Text is full" << false;
         QTest::newRow("a paste with a line break counts it two") << full + "x"
                                                                  << "paste"
                                                                  << "ab\ncd" << full + "xab"
-                                                                 << "Text is full";
+                                                                 << "Text is full" << false;
         QTest::newRow("a paste that fits is kept whole") << "Hi "
                                                          << "paste"
                                                          << "there"
                                                          << "Hi there"
-                                                         << "Pelmora";
-        QTest::newRow("Cyrillic and the euro typed are refused one by one")
-            << ""
-            << "type" << QString::fromUtf8("Привет €5") << " 5"
-            << QString::fromUtf8("Not Latin-1: €");
+                                                         << "Pelmora" << false;
         QTest::newRow("Latin-1 letters are typed as they are")
             << ""
-            << "type" << QString::fromUtf8("Café £5") << QString::fromUtf8("Café £5") << "Pelmora";
-        QTest::newRow("a paste with one character outside Latin-1 is refused whole")
-            << "Hi"
-            << "paste" << QString::fromUtf8(" 5 €") << "Hi" << QString::fromUtf8("Not Latin-1: €");
-        QTest::newRow("an emoji is refused as one character")
+            << "type" << QString::fromUtf8("Café £5") << QString::fromUtf8("Café £5") << "Pelmora"
+            << false;
+        QTest::newRow("Cyrillic typed is kept and moves the text into the Unicode item")
+            << "Hi "
+            << "type" << cyrillic << "Hi " + cyrillic << "Unicode text: 4 characters" << true;
+        QTest::newRow("the euro is beyond ISO-8859-1 too")
             << ""
-            << "paste" << QString::fromUtf8("\U0001F600") << ""
-            << QString::fromUtf8("Not Latin-1: \U0001F600");
+            << "type" << QString::fromUtf8("5 €") << QString::fromUtf8("5 €")
+            << "Unicode text: 3 characters" << true;
+        QTest::newRow("a paste of mixed text is cut at the Unicode limit")
+            << ""
+            << "paste" << cyrillic + ", " + QString(40, 'x') << cyrillic + ", " + QString(30, 'x')
+            << "Unicode text: 38 characters" << true;
+        QTest::newRow("typing at the Unicode limit is refused")
+            << "Ж" + QString(37, 'x') << "type"
+            << "y"
+            << "Ж" + QString(37, 'x') << "Text is full" << true;
+        QTest::newRow("a line break counts two in the Unicode limit")
+            << "Ж" + QString(35, 'x') << "paste"
+            << "a\nb"
+            << "Ж" + QString(35, 'x') + "a"
+            << "Text is full" << true;
+        QTest::newRow("a Cyrillic letter finds no room after 38 Latin ones")
+            << QString(38, 'x') << "type"
+            << "Ж" << QString(38, 'x') << "Text is full" << false;
+        QTest::newRow("deleting the last Cyrillic letter moves back to ISO-8859-1")
+            << "Hi Ж"
+            << "backspace"
+            << ""
+            << "Hi "
+            << "Latin-1 text: 3 characters" << false;
+        QTest::newRow("an emoji is refused by its name")
+            << ""
+            << "paste" << QString::fromUtf8("\U0001F600") << "" << emojiHint << false;
+        QTest::newRow("mixed text with an emoji is refused whole")
+            << "Hi"
+            << "paste" << cyrillic + QString::fromUtf8(" \U0001F600") << "Hi" << emojiHint << false;
     }
-    void textBoxRefusesWhatTheMessageCannotHold() {
+    void textBoxKeepsToTheItemItNeeds() {
         QFETCH(QString, before);
         QFETCH(QString, how);
         QFETCH(QString, input);
         QFETCH(QString, kept);
         QFETCH(QString, hint);
+        QFETCH(bool, unicode);
+        if (pelmora::CharacterName(0x1F600).empty()) {
+            hint.remove(
+                QStringLiteral(" GRINNING FACE"));  // a build without ICU names no character
+        }
         StartedProgram p;
         Form1& f = p.form1();
         MessageTextBox* t = f.Text1();
         t->show();
         t->setText(before);
+        f.L1->setText(QStringLiteral("Pelmora"));
         t->moveCursor(QTextCursor::End);
         if (how == "paste") {
             QApplication::clipboard()->setText(input);
             t->paste();
+        } else if (how == "backspace") {
+            QTest::keyClick(t, Qt::Key_Backspace);
         } else {
             for (const QChar c : input) {  // as a keyboard of any layout types them
-                if (c.isSurrogate()) {
-                    continue;
-                }
                 QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
                 QCoreApplication::sendEvent(t, &press);
             }
         }
         QCOMPARE(t->text(), kept);
         QCOMPARE(f.L1->text(), hint);
-        QCOMPARE(QString::fromLatin1(Module1::SmsText.view().substr(0, std::size_t(kept.size()))),
-                 kept);
+        const pelmora::TextItem item = Module1::SmsItem();
+        QCOMPARE(item.encoding == pelmora::TextEncoding::kUcs2, unicode);
+        const QString carried =
+            unicode ? QString::fromStdU16String(item.ucs2)
+                    : QString::fromLatin1(item.latin1.data(), qsizetype(item.latin1.size()));
+        QCOMPARE(carried.left(kept.size()), kept);
+    }
+
+    // With the last letter beyond ISO-8859-1 gone, the box holds 99 again.
+    void latinLimitComesBackWithTheLastCyrillicLetter() {
+        StartedProgram p;
+        MessageTextBox* t = p.form1().Text1();
+        t->show();
+        t->setText("Ж" + QString(37, 'x'));
+        QCOMPARE(t->encoding(), pelmora::TextEncoding::kUcs2);
+        t->moveCursor(QTextCursor::Start);
+        QTest::keyClick(t, Qt::Key_Delete);
+        QApplication::clipboard()->setText(QString(80, 'y'));
+        t->moveCursor(QTextCursor::End);
+        t->paste();
+        QCOMPARE(t->text(), QString(37, 'x') + QString(62, 'y'));
+        QCOMPARE(t->encoding(), pelmora::TextEncoding::kLatin1);
     }
 
     void c3BeforeTypingSetsTheSignatureAndSpaces() {

@@ -19,6 +19,8 @@
 #include "core/Layout.h"
 #include "core/PictureRows.h"
 #include "core/StoredMessage.h"
+#include "core/StoredMessageReader.h"
+#include "core/Transliteration.h"
 #include "windows/cd/cd.h"
 
 namespace {
@@ -359,24 +361,74 @@ private slots:
         QCOMPARE(Convert(p), original);
     }
 
-    // The window writes ISO-8859-1 text only, so a message with a Unicode text is refused by
-    // name and reason rather than opened and written back with "?" for its letters.
-    void unicodeMessageIsRefusedAndChangesNothing() {
+    // A message with the Unicode text item brings its text back into the box, and F4 writes
+    // the same bytes again; a change to the text writes the box's text.
+    void unicodeMessageComesBackIntoTheTextBox() {
+        QByteArray original;
+        {
+            Loaded p;
+            p.form1().Text1()->setText(QString::fromUtf8("Привет,\nмир"));
+            original = Convert(p);
+        }
+        QCOMPARE(original.size(), 544);
+        const pelmora::Inspection written = pelmora::InspectStoredMessage(original.toStdString());
+        QVERIFY(written.valid() && written.ucs2);
+        QCOMPARE(QString::fromStdU16String(written.ucs2Text),
+                 QString::fromUtf8("Привет,\r\nмир") + pelmora::kSignatureSuffix);
+        StartedProgram p;
+        Form1& f = p.form1();
+        Drop(f, {p.write("ru.smi", original)});
+        QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
+        QCOMPARE(f.Text1()->text(), QString::fromUtf8("Привет,\r\nмир"));
+        QCOMPARE(f.L1->text(), QStringLiteral("Unicode text: 12 characters"));
+        QCOMPARE(Convert(p), original);
+        f.Text1()->setText(QString::fromUtf8("Пока"));
+        const pelmora::Inspection again = pelmora::InspectStoredMessage(Convert(p).toStdString());
+        QCOMPARE(QString::fromStdU16String(again.ucs2Text),
+                 QString::fromUtf8("Пока") + pelmora::kSignatureSuffix);
+    }
+
+    // Ctrl+L turns the text into Latin letters as one step of the window's history, in the text
+    // box or outside it; the picture's steps beneath stay where they were.
+    void latinLettersAreOneUndoStep_data() {
+        QTest::addColumn<bool>("inBox");
+        QTest::newRow("with the text box hidden") << false;
+        QTest::newRow("while typing in the text box") << true;
+    }
+    void latinLettersAreOneUndoStep() {
+        QFETCH(bool, inBox);
+        if (!pelmora::TransliterateUtf8("", pelmora::kDefaultTransliteration)) {
+            QSKIP("no ICU here to transliterate with");
+        }
         Loaded p;
         Form1& f = p.form1();
-        f.Text1()->setText(QStringLiteral("Kept"));
-        const std::string image = Module1::ImageData;
-        pelmora::ImageRows rows{};
-        const pelmora::Ucs2Text text = pelmora::Ucs2FromUtf8("Привет,\nмир");
-        const pelmora::StoredFile file = pelmora::BuildStoredMessage(
-            pelmora::Ucs2Item(text.units, pelmora::kSignatureSuffix), rows);
-        Drop(f, {p.write("ru.smi", QByteArray(file.data(), qsizetype(file.size())))});
-        QCOMPARE(p.dialogs.messages.size(), qsizetype(1));
-        QVERIFY2(p.dialogs.messages.front().contains("ru.smi") &&
-                     p.dialogs.messages.front().contains("its text is Unicode"),
-                 qPrintable(p.dialogs.messages.front()));
-        QCOMPARE(f.Text1()->text(), QStringLiteral("Kept"));
-        QCOMPARE(Module1::ImageData, image);
+        Key(f, Qt::Key_F2, {});
+        const std::string inverted = Module1::ImageData;
+        const QString cyrillic = QString::fromUtf8("Привет,\r\nмир");
+        const QString latin = QStringLiteral("Privet,\r\nmir");
+        f.Text1()->setText(cyrillic);
+        if (inBox) {
+            QApplication::setActiveWindow(&f);
+            Key(f, Qt::Key_T);
+            QTest::mouseClick(f.Text1()->viewport(), Qt::LeftButton);
+            QVERIFY(f.Text1()->hasFocus());
+        }
+        const auto carries = [&f](const QString& text, pelmora::TextEncoding encoding) {
+            QCOMPARE(f.Text1()->text(), text);
+            QCOMPARE(Module1::SmsItem().encoding, encoding);
+        };
+        Key(f, Qt::Key_L);
+        carries(latin, pelmora::TextEncoding::kLatin1);
+        QCOMPARE(QByteArray(Module1::SmsText.view().data(), 12), latin.toLatin1());
+        Key(f, Qt::Key_Z);
+        carries(cyrillic, pelmora::TextEncoding::kUcs2);
+        QCOMPARE(Module1::ImageData, inverted);
+        Key(f, Qt::Key_Y);
+        carries(latin, pelmora::TextEncoding::kLatin1);
+        Key(f, Qt::Key_Z);
+        Key(f, Qt::Key_Z);  // the picture's step: the window's outside the box only
+        carries(cyrillic, pelmora::TextEncoding::kUcs2);
+        QCOMPARE(Module1::ImageData, inBox ? inverted : pelmora::Inverted(inverted));
     }
 
     // A file that cannot be used is reported once, by name and reason, and changes nothing.

@@ -30,6 +30,10 @@ public:
         return Step(redo_, undo_, std::move(current));
     }
 
+    // The state the next undo or redo brings back, or null; it stays kept.
+    [[nodiscard]] const State* nextUndo() const { return undo_.empty() ? nullptr : &undo_.back(); }
+    [[nodiscard]] const State* nextRedo() const { return redo_.empty() ? nullptr : &redo_.back(); }
+
     [[nodiscard]] std::size_t undoSteps() const { return undo_.size(); }
     [[nodiscard]] std::size_t redoSteps() const { return redo_.size(); }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/ByteSource.h"
+#include "core/Latin1.h"
 #include "core/Layout.h"
 #include "core/ReadFile.h"
 #include "core/StoredMessage.h"
@@ -24,15 +25,19 @@ pelmora::Result<Opened> ReadMessage(const std::string& path, std::string_view by
     opened.image = m.image;
     opened.isMessage = true;
     if (m.ucs2) {
-        // The text box and F4 carry ISO-8859-1 only: opening it would write "?" for each
-        // letter that does not fit, so the message is refused until the window writes Unicode.
-        return pelmora::InvalidContent(
-            path,
-            "its text is Unicode, and the window writes ISO-8859-1 text only "
-            "(pelmora-cli show prints it, pelmora-cli convert writes it)");
+        opened.unicode = true;
+        opened.unicodeField = m.ucs2Text;
+        // The signature is found as in a Latin-1 item, one character for one unit.
+        std::string shape;
+        for (const char16_t unit : m.ucs2Text) {
+            shape += unit <= 0xFF ? static_cast<char>(unit) : '?';
+        }
+        const std::size_t typed = TextWithoutSignature(shape).size();
+        opened.text = pelmora::Utf8FromUcs2(std::u16string_view(m.ucs2Text).substr(0, typed));
+    } else {
+        opened.textField = m.text;
+        opened.text = pelmora::Utf8FromLatin1(TextWithoutSignature(m.text));
     }
-    opened.textField = m.text;
-    opened.text = TextWithoutSignature(m.text);
     return opened;
 }
 

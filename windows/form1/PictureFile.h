@@ -14,8 +14,10 @@ namespace form1file {
 struct Opened {
     std::string image;  // 252 bytes, first row at the top, a set bit dark
     bool isMessage = false;
-    std::string textField;  // a message's 121-byte text item, as stored
-    std::string text;       // its text without the signature, ISO-8859-1
+    std::string textField;        // a message's 121-byte ISO-8859-1 text item, as stored
+    bool unicode = false;         // the message carries the Unicode text item instead
+    std::u16string unicodeField;  // that item's text and signature, as stored
+    std::string text;             // its text without the signature, UTF-8
 };
 
 [[nodiscard]] pelmora::Result<Opened> OpenPictureOrMessage(const std::string& pathUtf8);

@@ -11,6 +11,7 @@
 #include "core/Layout.h"
 #include "core/PictureRows.h"
 #include "core/PixelEdit.h"
+#include "core/TypedText.h"
 #include "core/module1/Module1.h"
 #include "shell/controls/ControlFont.h"
 #include "shell/controls/Dialogs.h"
@@ -168,7 +169,7 @@ Form1::~Form1() {
 MessageTextBox* Form1::Text1() {
     if (text1_ == nullptr) {
         // Made when first wanted: it starts hidden, and its fonts were the start's slowest part.
-        text1_ = new MessageTextBox(kTextMaxLength, pic);
+        text1_ = new MessageTextBox(pic);
         Put(text1_, kText1);
         text1_->setAttribute(Qt::WA_NoMousePropagation);
         QPalette textPalette = text1_->palette();
@@ -254,15 +255,50 @@ void Form1::Form_KeyDown(int keyCode, int shift) {
     if (keyCode == 73 && shift == 2) {
         ImportWithDialog();
     }
-    // In the text box these keys undo and redo the typing instead.
-    if (!TextBoxHasFocus()) {
-        if (keyCode == 90 && shift == 2) {
-            Undo();
-        }
-        if ((keyCode == 89 && shift == 2) || (keyCode == 90 && shift == 3)) {
-            Redo();
-        }
+    if (keyCode == 76 && shift == 2) {
+        LatinLetters();
     }
+    // In the text box these keys undo and redo the typing first.
+    if (keyCode == 90 && shift == 2 && WindowTakesUndo(false)) {
+        Undo();
+    }
+    if (((keyCode == 89 && shift == 2) || (keyCode == 90 && shift == 3)) && WindowTakesUndo(true)) {
+        Redo();
+    }
+}
+
+bool Form1::WindowTakesUndo(bool redo) const {
+    if (!TextBoxHasFocus()) {
+        return true;
+    }
+    const PictureState* next = redo ? history_.nextRedo() : history_.nextUndo();
+    const bool boxHasOwn =
+        redo ? text1_->document()->isRedoAvailable() : text1_->document()->isUndoAvailable();
+    return next != nullptr && next->text.has_value() && !boxHasOwn;
+}
+
+void Form1::LatinLetters() {
+    MessageTextBox* box = Text1();
+    const QString text = box->text();
+    const pelmora::Result<std::u16string> latin = pelmora::InLatinLetters(
+        {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())});
+    if (!latin) {
+        L1->setText(latin.failure().kind == pelmora::Failure::Kind::System
+                        ? QString::fromUtf8(pelmora::kLatinLettersNeedIcu.data(),
+                                            qsizetype(pelmora::kLatinLettersNeedIcu.size()))
+                        : QString::fromStdString(pelmora::Describe(latin.failure())));
+        return;
+    }
+    const QString letters = QString::fromStdU16String(latin.value());
+    if (letters == text) {
+        return;
+    }
+    PictureState before = CurrentPicture(true);
+    box->setText(letters);
+    if (box->text() != letters) {
+        L1->setText(QStringLiteral("Text is full"));  // a letter may take several
+    }
+    history_.Record(std::move(before));
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
@@ -360,8 +396,13 @@ void Form1::OpenPictureFile(const std::string& path) {
         Module1::DrawPhonePreview();
     });
     if (file.isMessage) {
-        Text1()->setText(QString::fromLatin1(file.text.data(), qsizetype(file.text.size())));
-        Module1::SmsText = file.textField;  // the stored item as it was, signature and padding
+        Text1()->setText(QString::fromStdString(file.text));
+        // The stored item as it was, signature and padding, so converting again gives its bytes.
+        if (file.unicode) {
+            Module1::SmsUnicode = file.unicodeField;
+        } else {
+            Module1::SmsText = file.textField;
+        }
     }
 }
 
@@ -389,24 +430,39 @@ void Form1::Change(const std::function<void()>& command) {
     }
 }
 
-PictureState Form1::CurrentPicture() const {
-    return {Module1::ImageData, Pic1->image(), Pic2->image()};
+PictureState Form1::CurrentPicture(bool withText) const {
+    PictureState state{Module1::ImageData, Pic1->image(), Pic2->image(), std::nullopt};
+    if (withText) {
+        state.text = text1_ != nullptr ? text1_->text() : QString();
+    }
+    return state;
 }
 
 void Form1::Restore(const PictureState& state) {
     Module1::ImageData = state.image;
     Pic1->setPicture(state.source, false);
     Pic2->setPicture(state.phone, false);
+    if (state.text) {
+        Text1()->setText(*state.text);
+    }
 }
 
 void Form1::Undo() {
-    if (std::optional<PictureState> back = history_.Undo(CurrentPicture())) {
+    const PictureState* next = history_.nextUndo();
+    if (next == nullptr) {
+        return;
+    }
+    if (std::optional<PictureState> back = history_.Undo(CurrentPicture(next->text.has_value()))) {
         Restore(*back);
     }
 }
 
 void Form1::Redo() {
-    if (std::optional<PictureState> again = history_.Redo(CurrentPicture())) {
+    const PictureState* next = history_.nextRedo();
+    if (next == nullptr) {
+        return;
+    }
+    if (std::optional<PictureState> again = history_.Redo(CurrentPicture(next->text.has_value()))) {
         Restore(*again);
     }
 }

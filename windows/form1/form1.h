@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,13 @@
 class Dialogs;
 class cd;
 
-// What undo and redo bring back: the picture buffer and what both previews show.
+// What undo and redo bring back: the picture buffer and what both previews show, and for a
+// step that changed the message (Ctrl+L) its text; typing has the text box's own undo.
 struct PictureState {
     std::string image;
     QImage source;
     QImage phone;
+    std::optional<QString> text;
 };
 
 // The main window: a frameless phone whose skin is the picture box `pic`, with the two
@@ -81,7 +84,6 @@ public:
     HotSpot* c5;
     HotSpot* C6;
 
-    static constexpr int kTextMaxLength = static_cast<int>(pelmora::kTextMaxLength);
     static constexpr std::size_t kUndoSteps = 100;
 
 protected:
@@ -106,14 +108,20 @@ private:
     void ShowOpenFile();
     void ShowHelp();
     void ImportWithDialog();
+    // Ctrl+L: the text box's text in Latin letters, as one undo step.
+    void LatinLetters();
 
     // Runs a command that may change the picture; a change becomes one undo step.
     void Change(const std::function<void()>& command);
-    [[nodiscard]] PictureState CurrentPicture() const;
+    // withText: a text step is undone or redone, so the text goes into its counterpart.
+    [[nodiscard]] PictureState CurrentPicture(bool withText = false) const;
     void Restore(const PictureState& state);
     void PaintTo(QPoint at);
 
     [[nodiscard]] bool TextBoxHasFocus() const;
+    // Whether Ctrl+Z or Ctrl+Y goes to the window's history: always outside the text box; in
+    // it, to a step that changed the text once the box has no typing of its own to take back.
+    [[nodiscard]] bool WindowTakesUndo(bool redo) const;
 
     Dialogs& dialogs_;
     std::string commandLine_;
@@ -143,8 +151,8 @@ inline const char* const Help =
     "F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to .smo\rCtrl+O - Open BMP "
     "file\rEsc - Exit Programm"
     // The newer keys come after the six lines users have always seen, which stay as they were.
-    "\rF5 - Load to phone\rF6 - Send as sms\rCtrl+I - Import picture or .smi\rCtrl+Z - Undo"
-    "\rCtrl+Y - Redo\rClick screen - Draw";
+    "\rF5 - Load to phone\rF6 - Send as sms\rCtrl+I - Import picture or .smi"
+    "\rCtrl+L - Latin letters\rCtrl+Z - Undo\rCtrl+Y - Redo\rClick screen - Draw";
 inline const char* const ImportTitle = "Import picture";
 inline const char* const ImportFilter =
     "Pictures and messages (*.bmp *.png *.gif *.jpg *.jpeg *.smi);;"
