@@ -58,15 +58,14 @@ std::size_t TypedLimit(TextEncoding encoding, std::string_view signatureSuffix) 
 std::size_t FittingUnits(std::u16string_view before, std::u16string_view inserted,
                          std::u16string_view after, std::string_view signatureSuffix) {
     std::size_t length = TypedLength(before) + TypedLength(after);
-    bool unicode = EncodingOf(before) == TextEncoding::kUcs2 ||
-                   EncodingOf(after) == TextEncoding::kUcs2;
+    bool unicode =
+        EncodingOf(before) == TextEncoding::kUcs2 || EncodingOf(after) == TextEncoding::kUcs2;
     std::size_t end = 0;
     while (end < inserted.size()) {
         const std::size_t units = CharacterUnits(inserted, end);
         const bool grows = EncodingOf(inserted.substr(end, units)) == TextEncoding::kUcs2;
         const std::size_t longer = length + Cost(inserted[end]);
-        const TextEncoding needed =
-            unicode || grows ? TextEncoding::kUcs2 : TextEncoding::kLatin1;
+        const TextEncoding needed = unicode || grows ? TextEncoding::kUcs2 : TextEncoding::kLatin1;
         if (longer > TypedLimit(needed, signatureSuffix)) {
             break;  // the limits only shrink and the length only grows from here
         }
@@ -80,7 +79,8 @@ std::size_t FittingUnits(std::u16string_view before, std::u16string_view inserte
 std::optional<char32_t> FirstOutsidePlane(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (IsHigh(text[i]) && i + 1 < text.size() && IsLow(text[i + 1])) {
-            return 0x10000 + ((char32_t(text[i]) - 0xD800) << 10U) + (char32_t(text[i + 1]) - 0xDC00);
+            return 0x10000 + ((char32_t(text[i]) - 0xD800) << 10U) +
+                   (char32_t(text[i + 1]) - 0xDC00);
         }
         if (IsHigh(text[i]) || IsLow(text[i])) {
             return 0xFFFD;  // half a pair stands for a character no item can carry either
@@ -102,7 +102,7 @@ std::string EncodingHint(TextEncoding encoding, std::size_t length) {
 }
 
 std::string OutsidePlaneHint(char32_t c) {
-    return "Not in UCS-2: " + Utf8FromCodePoint(c) + " " + CodePointName(c);
+    return "Refused: " + CodePointName(c);
 }
 
 Result<std::u16string> InLatinLetters(std::u16string_view text) {

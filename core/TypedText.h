@@ -42,7 +42,8 @@ namespace pelmora {
 // The hint line on a switch of item: "Unicode text: 38 characters", "Latin-1 text: 1 character".
 [[nodiscard]] std::string EncodingHint(TextEncoding encoding, std::size_t length);
 
-// The hint line when such a character is refused: "Not in UCS-2: 😀 U+1F600 GRINNING FACE".
+// The hint line when such a character is refused: "Refused: U+1F600 GRINNING FACE" (short
+// enough for the line; the glyph itself is often missing from its font).
 [[nodiscard]] std::string OutsidePlaneHint(char32_t c);
 
 // The text in Latin letters by the default rule (Russian by BGN/PCGN), line breaks as CR LF; a

@@ -64,7 +64,7 @@ TEST(TypedTextTest, LatinLettersByTheDefaultRuleKeepTheLineBreaks) {
     }
     EXPECT_EQ(pelmora::InLatinLetters(u"Привет,\r\nмир").value(), u"Privet,\r\nmir");
     EXPECT_EQ(pelmora::InLatinLetters(u"Щука, café").value(), u"Shchuka, café");
-    EXPECT_EQ(pelmora::OutsidePlaneHint(0x1F600), "Not in UCS-2: \xF0\x9F\x98\x80 U+1F600 GRINNING FACE");
+    EXPECT_EQ(pelmora::OutsidePlaneHint(0x1F600), "Refused: U+1F600 GRINNING FACE");
 }
 
 }  // namespace

@@ -453,8 +453,7 @@ private slots:
         QTest::addColumn<bool>("unicode");
         const QString full = QString(95, 'x');
         const QString cyrillic = QString::fromUtf8("Привет");
-        const QString emojiHint =
-            QString::fromUtf8("Not in UCS-2: \U0001F600 U+1F600 GRINNING FACE");
+        const QString emojiHint = QStringLiteral("Refused: U+1F600 GRINNING FACE");
         QTest::newRow("a paste past 99 is cut at the limit") << full << "paste"
                                                              << "abcdefgh" << full + "abcd"
                                                              << "Text is full" << false;
@@ -560,6 +559,34 @@ private slots:
         t->paste();
         QCOMPARE(t->text(), QString(37, 'x') + QString(62, 'y'));
         QCOMPARE(t->encoding(), pelmora::TextEncoding::kLatin1);
+    }
+
+    // A hint wider than the line is drawn smaller, whole, rather than cut at both ends.
+    void longHintsReadWhole_data() {
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("the switch to the Unicode item") << "Unicode text: 38 characters";
+        QTest::newRow("a refused character") << "Refused: U+1F600 GRINNING FACE";
+    }
+    void longHintsReadWhole() {
+        QFETCH(QString, hint);
+        StartedProgram p;
+        QLabel* line = p.form1().L1;
+        line->setText(hint);
+        const QImage drawn = line->grab().toImage();
+        const auto inked = [&drawn](int x) {
+            for (int y = 0; y < drawn.height(); ++y) {
+                if (qAlpha(drawn.pixel(x, y)) > 128 && qGray(drawn.pixel(x, y)) < 64) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        int ink = 0;
+        for (int x = 0; x < drawn.width(); ++x) {
+            ink += inked(x) ? 1 : 0;
+        }
+        QVERIFY(ink > drawn.width() / 3);
+        QVERIFY(!inked(0) && !inked(drawn.width() - 1));
     }
 
     void c3BeforeTypingSetsTheSignatureAndSpaces() {

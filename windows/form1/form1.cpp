@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
@@ -87,6 +88,26 @@ void ShowHint(QLabel* line, const char* hint) {
     line->repaint();
 }
 
+// A hint wider than its line is drawn in a smaller size of the line's font, so it reads whole
+// rather than cut at both ends; one that fits is left to the label.
+bool PaintedSmaller(QLabel& line) {
+    const QRect room = line.contentsRect();
+    QFont font = line.font();
+    if (QFontMetrics(font).horizontalAdvance(line.text()) <= room.width()) {
+        return false;
+    }
+    while (font.pointSizeF() > 4.5 &&
+           QFontMetrics(font).horizontalAdvance(line.text()) > room.width()) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    QPainter painter(&line);
+    painter.setFont(font);
+    painter.setPen(line.palette().color(QPalette::WindowText));
+    painter.drawText(room, Qt::AlignCenter,
+                     QFontMetrics(font).elidedText(line.text(), Qt::ElideRight, room.width()));
+    return true;
+}
+
 int ShiftState(Qt::KeyboardModifiers modifiers) {
     return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) |
            (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0) |
@@ -132,6 +153,7 @@ Form1::Form1(Dialogs& dialogs, std::string commandLine, QWidget* parent)
     hintPalette.setColor(QPalette::WindowText, Qt::black);
     L1->setPalette(hintPalette);
     SetControlFont(*L1, form1font::L1);
+    L1->installEventFilter(this);
 
     struct Spot {
         HotSpot** spot;
@@ -213,6 +235,9 @@ void Form1::Form_Load() {
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == L1 && event->type() == QEvent::Paint) {
+        return PaintedSmaller(*L1);
+    }
     if (event->type() == QEvent::KeyPress && isEnabled()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (const int code = KeyCode(*key); code != 0) {
