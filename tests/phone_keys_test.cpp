@@ -261,12 +261,22 @@ TEST_F(PhoneKeysFixture, NoConfigurationNamesTheFilesAndShowsOne) {
     EXPECT_NE(message.find("\nconnection = at"), std::string::npos) << message;
 }
 
-// What F5 put into the phone, read back by gammu: the records F4 writes, part by part.
-TEST_F(PhoneKeysFixture, StoredPartsAreTheConvertedRecords) {
+struct StoredCase {
+    const char* name;
+    std::string text;  // UTF-8, as the text box gives it
+    friend void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StoredPartsTest : public PhoneKeysFixture,
+                        public ::testing::WithParamInterface<StoredCase> {};
+
+// What F5 put into the phone, read back by gammu: the records F4 writes, part by part, each as
+// long as its user-data length says (the Unicode item leaves the third part shorter).
+TEST_P(StoredPartsTest, StoredPartsAreTheConvertedRecords) {
     WriteConfiguration();
     ASSERT_TRUE(
         Module1::LoadBitmap(Bmp("logo.bmp", fixture::OneBitBmp(fixture::Glyphs())).string()));
-    Module1::SetSmsText("Same as F4");
+    Module1::SetSmsText(GetParam().text);
     phonekeys::StoreInPhone();
     Module1::ConvertToSmo();
     const std::string smi = fixture::ReadFile(dir.path() / "24.04.2003-14.33.24-out.smi");
@@ -280,12 +290,19 @@ TEST_F(PhoneKeysFixture, StoredPartsAreTheConvertedRecords) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(sms.UDH.Text),
                               static_cast<std::size_t>(sms.UDH.Length)),
                   smi.substr(r + pelmora::kRecordUserDataHeader, pelmora::kUserDataHeaderSize));
+        const auto userData = static_cast<unsigned char>(smi[r + pelmora::kRecordUserDataLength]);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(sms.Text),
                               static_cast<std::size_t>(sms.Length)),
-                  smi.substr(r + pelmora::kRecordPayload, pelmora::kPayloadSize));
+                  smi.substr(r + pelmora::kRecordPayload, userData - pelmora::kUserDataHeaderSize));
         EXPECT_EQ(sms.PDU, SMS_Deliver);
         GSM_FreeSMSBackup(backup.get());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, StoredPartsTest,
+                         ::testing::Values(StoredCase{"latin1", "Same as F4"},
+                                           StoredCase{"unicode",
+                                                      "\xD0\x9A\xD0\xB0\xD0\xBA F4"}),  // "Как F4"
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
