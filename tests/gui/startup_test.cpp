@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "GuiFixture.h"
+#include "core/StoredMessage.h"
+#include "core/StoredMessageReader.h"
 
 namespace {
 
@@ -165,6 +167,28 @@ private slots:
         QCOMPARE(uchar(Module1::ImageData[0]), uchar(0x80));
         QCOMPARE(form1.Pic2->image().pixelColor(1, 1),
                  form1.Pic2->palette().color(QPalette::ButtonText));
+    }
+
+    // A Cyrillic answer is kept, cut at the Unicode item's 38 so the signature stays whole.
+    void cyrillicAnswerIsWrittenInTheUnicodeItem() {
+        QTemporaryDir pictures;
+        const QString path = pictures.filePath("logo.bmp");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(PaintBmp());
+        }
+        const QString answer = QString::fromUtf8("Привет, мир! ").repeated(4);  // 52
+        StartedProgram p(mMain::CommandLineText({path.toStdString()}), {answer});
+        QCOMPARE(p.form1().Text1()->text(), answer.left(38));
+        const QStringList written = QDir(p.folder.path()).entryList({"*-out.smi"});
+        QCOMPARE(written.size(), 1);
+        QFile smi(QDir(p.folder.path()).filePath(written[0]));
+        QVERIFY(smi.open(QIODevice::ReadOnly));
+        const pelmora::Inspection m = pelmora::InspectStoredMessage(smi.readAll().toStdString());
+        QVERIFY(m.valid() && m.ucs2);
+        QCOMPARE(QString::fromStdU16String(m.ucs2Text),
+                 answer.left(38) + pelmora::kSignatureSuffix);
     }
 
     void unreadablePathIsReportedOnceAndTheWindowStillOpens() {
