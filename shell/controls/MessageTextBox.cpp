@@ -30,10 +30,6 @@ MessageTextBox::MessageTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::textChanged, this, &MessageTextBox::keepWithinRules);
 }
 
-int MessageTextBox::Length(const QString& text) {
-    return int(pelmora::TypedLength(Units(text)));
-}
-
 QString MessageTextBox::text() const {
     QString plain = toPlainText();
     plain.replace(QLatin1Char('\n'), QLatin1String("\r\n"));

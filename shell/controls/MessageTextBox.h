@@ -23,9 +23,6 @@ public:
     // The item the text needs now.
     [[nodiscard]] pelmora::TextEncoding encoding() const { return encoding_; }
 
-    // The length the limits count: characters, and two for each line break.
-    [[nodiscard]] static int Length(const QString& text);
-
 signals:
     // Every change of the text, by the user or the program (the Change event).
     void changed();
