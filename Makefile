@@ -9,6 +9,7 @@
 #   make fuzz     each libFuzzer target for FUZZ_SECONDS (default 60), in build-fuzz/;
 #                 FUZZ_TARGETS="bmp png" runs only those
 #   make memcheck pelmora-cli under valgrind over the test fixtures
+#   make po       refresh po/pelmora.pot and merge it into each language
 #   make format   reformat the sources; make lint checks them; make tidy runs clang-tidy
 #   make install  install into $(DESTDIR)$(PREFIX) (default /usr/local); make uninstall
 #   make package  build/pelmora_<version>_<arch>.deb; make package-check installs and checks it
@@ -26,7 +27,7 @@ FUZZ_TARGETS ?=
 
 .PHONY: all build configure run test test-asan fuzz memcheck bench lint tidy format skin clean \
         deps-build deps-test deps-bench deps-fuzz
-.PHONY: install uninstall package package-check deps-package
+.PHONY: install uninstall package package-check deps-package po
 
 all: build
 
@@ -88,6 +89,10 @@ bench: deps-bench build
 	bench/processes.sh $(BUILD_DIR)/bin/pelmora-cli
 	bench/fit_memory.sh $(BUILD_DIR)/bin/pelmora-cli
 	bench/startup.py $(BUILD_DIR)/bin/pelmora $(BUILD_DIR)/bin/pelmora-floor
+
+# Refreshes po/pelmora.pot from the sources and merges it into each po/LL.po.
+po: configure
+	cmake --build $(BUILD_DIR) --target po
 
 skin: build
 	cmake --build $(BUILD_DIR) --target skin

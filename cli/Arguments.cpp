@@ -9,10 +9,14 @@
 #include "cli/Input.h"
 #include "cli/Options.h"
 #include "core/StoredMessage.h"
+#include "core/Translate.h"
 #include "core/Transliteration.h"
 
 namespace cli {
 namespace {
+
+using pelmora::Format;
+using pelmora::Tr;
 
 constexpr std::size_t kHelpColumn = 20;
 
@@ -35,7 +39,7 @@ std::string RelationFailure(const std::string& message) {
     const std::string_view second = last == std::string_view::npos ? "" : text.substr(last + 1);
     for (const OptionRelation& r : OptionRelations()) {
         if ((r.option == first && r.other == second) || (r.option == second && r.other == first)) {
-            return std::string(r.why);
+            return Tr(r.why);
         }
     }
     return message;
@@ -50,7 +54,7 @@ std::string ParseFailure(const std::vector<std::string>& args, const CommandEntr
                 if ((option.commands & command.bit) != 0 && !option.value.empty() &&
                     args[i] == option.name &&
                     (i + 1 == args.size() || (args[i + 1].size() > 1 && args[i + 1][0] == '-'))) {
-                    return std::string(option.name) + " needs a value";
+                    return Format(Tr("{1} needs a value"), option.name);
                 }
             }
         }
@@ -58,8 +62,8 @@ std::string ParseFailure(const std::vector<std::string>& args, const CommandEntr
     if (e.get_name() == "ConversionError") {
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i].rfind("--", 0) == 0 && args[i].find('=') != std::string::npos) {
-                return "unknown option '" + pelmora::EscapedName(args[i]) + "' for " +
-                       std::string(command.name);
+                return Format(Tr("unknown option '{1}' for {2}"), pelmora::EscapedName(args[i]),
+                              command.name);
             }
         }
     }
@@ -74,8 +78,8 @@ std::string ParseFailure(const std::vector<std::string>& args, const CommandEntr
         for (const OptionSpec& option : Options()) {
             if ((option.requiredBy & command.bit) != 0 && option.name == FirstWord(message)) {
                 // The formats' names come from their table.
-                return std::string(option.missing) +
-                       (option.text == &Arguments::format ? " " + ExportFormatNames("or") : "");
+                return Tr(option.missing) +
+                       (option.text == &Arguments::format ? " " + ExportFormatNames(Tr("or")) : "");
             }
         }
     }
@@ -97,19 +101,21 @@ std::string CheckPhoneCombination(const Arguments& a) {
     }
     const ExportFormatSpec* format = FindExportFormat(a.format.value_or(""));
     if (!format->sends) {
-        return a.to ? "--to is for --format " + ExportFormatNames("or", true) +
-                          ": gammu's backup holds the message as received, from its sender"
+        return a.to ? Format(Tr("--to is for --format {1}: gammu's backup holds the message as "
+                                "received, from its sender"),
+                             ExportFormatNames(Tr("or"), true))
                     : std::string();
     }
     if (!a.to) {
-        return "--format " + *a.format + " sends the message, so name the recipient: --to NUMBER";
+        return Format(Tr("--format {1} sends the message, so name the recipient: --to NUMBER"),
+                      *a.format);
     }
     if (a.sender || a.time || a.folder) {
-        return std::string(a.sender ? "--sender"
-                           : a.time ? "--time"
-                                    : "--folder") +
-               " is for --format gammu: the network gives a sent message its sender and time "
-               "stamps";
+        return Format(Tr("{1} is for --format gammu: the network gives a sent message its sender "
+                         "and time stamps"),
+                      a.sender ? "--sender"
+                      : a.time ? "--time"
+                               : "--folder");
     }
     return {};
 }
@@ -123,33 +129,33 @@ std::string CheckCombination(const Arguments& a) {
     }
     if (a.inputs.empty()) {
         if (Is(a, kShow)) {
-            return "name the .smi file to show";
+            return Tr("name the .smi file to show");
         }
-        return IsPhoneCommand(a) ? "name the picture or the .smi file to " + a.command
-                                 : "name the bitmap to read";
+        return IsPhoneCommand(a) ? Format(Tr("name the picture or the .smi file to {1}"), a.command)
+                                 : Tr("name the bitmap to read");
     }
     if (!Is(a, kConvert) && a.inputs.size() > 1) {
-        return a.command + " takes one file";
+        return Format(Tr("{1} takes one file"), a.command);
     }
     if (std::count(a.inputs.begin(), a.inputs.end(), kStandardStream) +
             (a.textFile == kStandardStream ? 1 : 0) >
         1) {
-        return "standard input can be read once: give - once";
+        return Tr("standard input can be read once: give - once");
     }
     if (a.outputDir &&
         std::find(a.inputs.begin(), a.inputs.end(), kStandardStream) != a.inputs.end()) {
-        return "standard input has no name to give its output in -O DIR; use -o OUT";
+        return Tr("standard input has no name to give its output in -O DIR; use -o OUT");
     }
     if (IsPhoneCommand(a) && pelmora::IsStoredMessageName(a.inputs.front())) {
         if (const char* option = PictureOnlyOption(a)) {
-            return std::string(option) + " is for a picture; " +
-                   pelmora::QuotedName(a.inputs.front()) +
-                   " already holds its text, signature and picture";
+            return Format(Tr("{1} is for a picture; {2} already holds its text, signature and "
+                             "picture"),
+                          option, pelmora::QuotedName(a.inputs.front()));
         }
     }
     if (a.inputs.size() > 1 && !a.outputDir) {
-        return a.output ? "-o names one output file; use -O DIR for several inputs"
-                        : "several inputs need an output folder: -O DIR";
+        return a.output ? Tr("-o names one output file; use -O DIR for several inputs")
+                        : Tr("several inputs need an output folder: -O DIR");
     }
     return {};
 }
@@ -160,10 +166,10 @@ std::string EmptyValueProblem(const OptionSpec& option, const std::string& value
         return {};
     }
     if (option.value == "DIR") {
-        return "the folder name is empty";
+        return Tr("the folder name is empty");
     }
-    return option.value == "FILE" || option.value == "OUT" ? "the file name is empty"
-                                                           : "the value is empty";
+    return option.value == "FILE" || option.value == "OUT" ? Tr("the file name is empty")
+                                                           : Tr("the value is empty");
 }
 
 // One command's options from the table, with the relations between them.
@@ -247,7 +253,7 @@ ParseResult Parse(const std::vector<std::string>& given) {
     ParseResult result;
     Arguments& a = result.arguments;
     if (given.empty()) {
-        result.error = "name a command: " + CommandNames();
+        result.error = Format(Tr("name a command: {1}"), CommandNames());
         return result;
     }
     if (given.front() == "--help" || given.front() == "-h") {
@@ -260,8 +266,8 @@ ParseResult Parse(const std::vector<std::string>& given) {
     }
     const CommandEntry* command = FindCommand(given.front());
     if (command == nullptr) {
-        result.error = "unknown command '" + pelmora::EscapedName(given.front()) + "' (" +
-                       CommandNames() + ")";
+        result.error = Format(Tr("unknown command '{1}' ({2})"),
+                              pelmora::EscapedName(given.front()), CommandNames());
         return result;
     }
     a.command = given.front();
@@ -295,12 +301,13 @@ ParseResult Parse(const std::vector<std::string>& given) {
     if (!extras.empty() && !a.help) {
         const std::string option = extras.front();
         if (Is(a, kSend) && (option == "--sender" || option == "--time")) {
-            result.error = option +
-                           " is for a stored message: the network gives a sent message "
-                           "its sender and time stamps";
+            result.error = Format(Tr("{1} is for a stored message: the network gives a sent "
+                                     "message its sender and time stamps"),
+                                  option);
             return result;
         }
-        result.error = "unknown option '" + pelmora::EscapedName(option) + "' for " + a.command;
+        result.error =
+            Format(Tr("unknown option '{1}' for {2}"), pelmora::EscapedName(option), a.command);
         return result;
     }
     result.error = CheckCombination(a);
@@ -340,22 +347,22 @@ std::string Usage(const std::string& name) {
     const CommandEntry* command = FindCommand(name);
     if (command == nullptr) {
         std::string text =
-            "Usage: pelmora-cli COMMAND [OPTIONS] FILE...\n"
-            "\n"
-            "Turns a 72x28 one-bit bitmap and a short text into a stored picture message.\n"
-            "\n"
-            "Commands:\n";
+            Tr("Usage: pelmora-cli COMMAND [OPTIONS] FILE...\n"
+               "\n"
+               "Turns a 72x28 one-bit bitmap and a short text into a stored picture message.\n"
+               "\n"
+               "Commands:\n");
         for (const CommandEntry& c : CommandList()) {
-            text += "  " + Padded(c.name, 10) + std::string(c.summary) + "\n";
+            text += "  " + Padded(c.name, 10) + Tr(c.summary) + "\n";
         }
         text +=
-            "\n"
-            "  --help     this text; pelmora-cli COMMAND --help for a command\n"
-            "  --version  the version\n";
+            Tr("\n"
+               "  --help     this text; pelmora-cli COMMAND --help for a command\n"
+               "  --version  the version\n");
         return text;
     }
     std::string text =
-        "Usage: " + std::string(command->synopsis) + "\n\n" + std::string(command->intro) + "\n\n";
+        Format(Tr("Usage: {1}"), Tr(command->synopsis)) + "\n\n" + Tr(command->intro) + "\n\n";
     for (const OptionSpec& option : Options()) {
         if ((option.commands & command->bit) == 0) {
             continue;
@@ -367,7 +374,8 @@ std::string Usage(const std::string& name) {
         if (!option.value.empty()) {
             head += (option.value.front() == '[' ? "" : " ") + std::string(option.value);
         }
-        std::string_view help = option.help;
+        const std::string translated = Tr(option.help);
+        std::string_view help = translated;
         // A head too long for its column stands on a line of its own.
         std::string first = head.size() + 4 > kHelpColumn
                                 ? "  " + head + "\n" + std::string(kHelpColumn, ' ')
@@ -379,7 +387,7 @@ std::string Usage(const std::string& name) {
             help = cut == std::string_view::npos ? std::string_view() : help.substr(cut + 1);
         }
     }
-    return text + "\n" + std::string(command->outro) + "\n";
+    return text + "\n" + Tr(command->outro) + "\n";
 }
 
 }  // namespace cli

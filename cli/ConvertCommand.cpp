@@ -19,6 +19,7 @@
 #include "core/FilePath.h"
 #include "core/Layout.h"
 #include "core/StoredMessage.h"
+#include "core/Translate.h"
 
 namespace cli {
 namespace {
@@ -74,7 +75,7 @@ bool IsAnInput(const std::string& output, const std::set<std::string>& inputs) {
 }
 
 std::string Quoted(const std::string& name) {
-    return name == kStandardStream ? "standard input" : pelmora::QuotedName(name);
+    return name == kStandardStream ? pelmora::Tr("standard input") : pelmora::QuotedName(name);
 }
 
 // The progress line for long batches on a terminal, counting failures apart.
@@ -85,7 +86,10 @@ public:
         ++(converted ? converted_ : failed_);
         const std::size_t done = converted_ + failed_;
         if (shown_ && (done % 100 == 0 || done == total_)) {
-            std::fprintf(stderr, "\rconverted %zu of %zu, %zu failed", converted_, total_, failed_);
+            std::fprintf(stderr, "\r%s",
+                         pelmora::Format(pelmora::Tr("converted {1} of {2}, {3} failed"),
+                                         converted_, total_, failed_)
+                             .c_str());
             if (done == total_) {
                 std::fputc('\n', stderr);
             }
@@ -127,18 +131,23 @@ int Convert(const Arguments& a) {
         std::error_code ec;
         const fs::path folder = pelmora::PathFromUtf8(*a.outputDir);
         if (!fs::is_directory(folder, ec)) {
-            std::fprintf(stderr, "pelmora-cli: the output folder %s %s.\n",
-                         pelmora::QuotedName(*a.outputDir).c_str(),
-                         fs::exists(folder, ec) ? "is not a folder" : "does not exist");
+            const std::string why =
+                fs::exists(folder, ec)
+                    ? pelmora::Format(pelmora::Tr("the output folder {1} is not a folder"),
+                                      pelmora::QuotedName(*a.outputDir))
+                    : pelmora::Format(pelmora::Tr("the output folder {1} does not exist"),
+                                      pelmora::QuotedName(*a.outputDir));
+            std::fprintf(stderr, "pelmora-cli: %s.\n", why.c_str());
             return 1;
         }
     }
     const bool toStandardOutput = a.output && *a.output == kStandardStream;
     if (toStandardOutput && pelmora::fileio::StandardOutputIsTerminal()) {
-        std::fputs(
-            "pelmora-cli convert: -o - writes the binary file to standard output, which "
-            "is a terminal here; redirect it to a file or a pipe.\n",
-            stderr);
+        std::fputs(pelmora::Tr("pelmora-cli convert: -o - writes the binary file to standard "
+                               "output, which is a terminal here; redirect it to a file or a "
+                               "pipe.\n")
+                       .c_str(),
+                   stderr);
         return 2;
     }
 
@@ -168,11 +177,13 @@ int Convert(const Arguments& a) {
         std::string output = OutputFor(a, input);
         if (error.empty() && !toStandardOutput && !dated) {
             if (const auto at = writtenFrom.find(output); at != writtenFrom.end()) {
-                error = Quoted(input) + " would be written to " + Quoted(output) +
-                        ", which was just written from " + Quoted(at->second) + "; not replaced.";
+                error = pelmora::Format(pelmora::Tr("{1} would be written to {2}, which was just "
+                                                    "written from {3}; not replaced."),
+                                        Quoted(input), Quoted(output), Quoted(at->second));
             } else if (IsAnInput(output, inputs)) {
-                error = Quoted(input) + " would be written to " + Quoted(output) +
-                        ", which is an input; not replaced.";
+                error = pelmora::Format(
+                    pelmora::Tr("{1} would be written to {2}, which is an input; not replaced."),
+                    Quoted(input), Quoted(output));
             }
         }
         if (error.empty()) {

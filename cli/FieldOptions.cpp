@@ -4,6 +4,7 @@
 #include "core/Failure.h"
 #include "core/Latin1.h"
 #include "core/LocalClock.h"
+#include "core/Translate.h"
 
 namespace cli {
 
@@ -18,12 +19,14 @@ pelmora::Result<pelmora::TimeStamp> TimeOf(const std::string& option, std::time_
     if (parsed.value().zoneGiven) {
         return parsed.value().stamp;
     }
-    pelmora::Result<pelmora::TimeStamp> local =
-        pelmora::WithLocalZone(parsed.value().stamp, "the time " + pelmora::QuotedName(option));
+    pelmora::Result<pelmora::TimeStamp> local = pelmora::WithLocalZone(
+        parsed.value().stamp,
+        pelmora::Format(pelmora::Tr("the time {1}"), pelmora::QuotedName(option)));
     if (!local) {
         return local.failure();
     }
-    return pelmora::CheckTimeStamp(local.value(), "the time " + pelmora::QuotedName(option));
+    return pelmora::CheckTimeStamp(
+        local.value(), pelmora::Format(pelmora::Tr("the time {1}"), pelmora::QuotedName(option)));
 }
 
 pelmora::Result<pelmora::MessageFields> FieldsOf(const Arguments& a, bool smscIsStored,
@@ -57,8 +60,9 @@ pelmora::Result<pelmora::MessageFields> FieldsOf(const Arguments& a, bool smscIs
         if (!latin1.unmappable.empty()) {
             return pelmora::InvalidContent(
                 {},
-                "the signature has \"" + pelmora::Utf8FromCodePoint(latin1.unmappable.front()) +
-                    "\", which the message's ISO-8859-1 text cannot carry",
+                pelmora::Format(pelmora::Tr("the signature has \"{1}\", which the message's "
+                                            "ISO-8859-1 text cannot carry"),
+                                pelmora::Utf8FromCodePoint(latin1.unmappable.front())),
                 pelmora::Failure::Step::Use);
         }
         pelmora::Result<std::string> suffix = pelmora::SignatureSuffixFor(latin1.bytes);

@@ -6,13 +6,14 @@
 #include "cli/Commands.h"
 #include "core/FileIo.h"
 #include "core/ReadFile.h"
+#include "core/Translate.h"
 
 namespace cli {
 
 std::string Sentence(pelmora::Failure failure) {
     if (failure.path == kStandardStream) {
-        failure.place =
-            failure.step == pelmora::Failure::Step::Write ? "standard output" : "standard input";
+        failure.place = pelmora::Tr(
+            failure.step == pelmora::Failure::Step::Write ? "standard output" : "standard input");
     }
     return pelmora::Describe(failure);
 }
@@ -22,8 +23,9 @@ std::string ShownName(const std::string& path) {
 }
 
 int UsageFailure(const std::string& command, const pelmora::Failure& failure) {
-    std::fprintf(stderr, "pelmora-cli %s: %s\nTry 'pelmora-cli %s --help'.\n", command.c_str(),
-                 Sentence(failure).c_str(), command.c_str());
+    std::fprintf(
+        stderr, "pelmora-cli %s: %s\n%s\n", command.c_str(), Sentence(failure).c_str(),
+        pelmora::Format(pelmora::Tr("Try 'pelmora-cli {1}'."), command + " --help").c_str());
     return 2;
 }
 

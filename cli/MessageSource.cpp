@@ -6,26 +6,31 @@
 #include "core/Layout.h"
 #include "core/StoredMessage.h"
 #include "core/StoredMessageReader.h"
+#include "core/Translate.h"
 
 namespace cli {
 
 BuiltMessage StoredMessageOf(const std::string& input, const std::string& bytes,
                              const pelmora::MessageFields& fields, const char* pictureOption) {
     if (pictureOption != nullptr) {
-        return {pelmora::InvalidContent(input,
-                                        std::string(pictureOption) +
-                                            " is for a picture, and this is a stored message: "
-                                            "it already holds its text, signature and picture",
-                                        pelmora::Failure::Step::Use),
+        return {pelmora::InvalidContent(
+                    input,
+                    pelmora::Format(pelmora::Tr("{1} is for a picture, and this is a stored "
+                                                "message: it already holds its text, signature "
+                                                "and picture"),
+                                    pictureOption),
+                    pelmora::Failure::Step::Use),
                 true};
     }
     const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes);
     if (!m.valid()) {
-        std::string detail = "its layout does not hold, so it is not used (" +
-                             std::to_string(m.problems.size()) + " problem" +
-                             (m.problems.size() == 1 ? "" : "s") + "):";
+        std::string detail = pelmora::Format(
+            pelmora::TrN(
+                "its layout does not hold, so it is not used ({1} problem):",
+                "its layout does not hold, so it is not used ({1} problems):", m.problems.size()),
+            m.problems.size());
         for (const pelmora::LayoutProblem& p : m.problems) {
-            detail += "\n  problem " + pelmora::ProblemText(p);
+            detail += "\n  " + pelmora::Format(pelmora::Tr("problem {1}"), pelmora::ProblemText(p));
         }
         return {pelmora::InvalidContent(input, detail, pelmora::Failure::Step::Use)};
     }

@@ -9,6 +9,7 @@
 #include "core/Layout.h"
 #include "core/MessageFields.h"
 #include "core/ReadFile.h"
+#include "core/Translate.h"
 #include "core/Transliteration.h"
 
 namespace cli {
@@ -27,20 +28,30 @@ std::string CodePointName(char32_t c, bool named) {
     return name.empty() ? code : std::string(code) + " " + name;
 }
 
-pelmora::Failure TooLong(std::size_t length, std::size_t limit, std::string_view where) {
-    pelmora::Failure f =
-        pelmora::InvalidContent({},
-                                "the text is " + std::to_string(length) +
-                                    " characters long (a line break counts as two); the limit is " +
-                                    std::to_string(limit) + std::string(where),
-                                pelmora::Failure::Step::Use);
+pelmora::Failure TooLong(std::size_t length, std::size_t limit, bool unicode) {
+    const std::string why =
+        unicode ? pelmora::TrN(
+                      "the text is {1} character long (a line break counts as two); the "
+                      "limit is {2} in a Unicode text",
+                      "the text is {1} characters long (a line break counts as two); the "
+                      "limit is {2} in a Unicode text",
+                      length)
+                : pelmora::TrN(
+                      "the text is {1} character long (a line break counts as two); the "
+                      "limit is {2}",
+                      "the text is {1} characters long (a line break counts as two); the "
+                      "limit is {2}",
+                      length);
+    pelmora::Failure f = pelmora::InvalidContent({}, pelmora::Format(why, length, limit),
+                                                 pelmora::Failure::Step::Use);
     f.size = length;
     f.limit = limit;
     return f;
 }
 
 pelmora::Failure NotUtf8() {
-    return pelmora::InvalidContent({}, "the text is not valid UTF-8", pelmora::Failure::Step::Use);
+    return pelmora::InvalidContent({}, pelmora::Tr("the text is not valid UTF-8"),
+                                   pelmora::Failure::Step::Use);
 }
 
 std::size_t Room(std::size_t size, std::string_view signatureSuffix) {
@@ -50,15 +61,17 @@ std::size_t Room(std::size_t size, std::string_view signatureSuffix) {
 MessageText Latin1Item(const pelmora::Latin1Text& converted, std::string_view signatureSuffix) {
     if (!converted.unmappable.empty()) {
         const char32_t c = converted.unmappable.front();
-        return pelmora::InvalidContent({},
-                                       "the text has \"" + pelmora::Utf8FromCodePoint(c) + "\" (" +
-                                           CodePointName(c, false) +
-                                           "), which the message's ISO-8859-1 text cannot carry",
-                                       pelmora::Failure::Step::Use);
+        return pelmora::InvalidContent(
+            {},
+            pelmora::Format(
+                pelmora::Tr("the text has \"{1}\" ({2}), which the message's ISO-8859-1 text "
+                            "cannot carry"),
+                pelmora::Utf8FromCodePoint(c), CodePointName(c, false)),
+            pelmora::Failure::Step::Use);
     }
     const std::size_t limit = pelmora::TextLimit(signatureSuffix);
     if (converted.bytes.size() > limit) {
-        return TooLong(converted.bytes.size(), limit, "");
+        return TooLong(converted.bytes.size(), limit, false);
     }
     return pelmora::Latin1Item(pelmora::TextFieldFor(converted.bytes, signatureSuffix));
 }
@@ -72,14 +85,15 @@ MessageText Ucs2Item(const std::string& utf8, std::string_view signatureSuffix) 
         const char32_t c = converted.outsidePlane.front();
         return pelmora::InvalidContent(
             {},
-            "the text has \"" + pelmora::Utf8FromCodePoint(c) + "\" (" + CodePointName(c, true) +
-                "), which the message's Unicode text cannot carry: it holds the characters "
-                "up to U+FFFF only",
+            pelmora::Format(pelmora::Tr("the text has \"{1}\" ({2}), which the message's Unicode "
+                                        "text cannot carry: it holds the characters up to U+FFFF "
+                                        "only"),
+                            pelmora::Utf8FromCodePoint(c), CodePointName(c, true)),
             pelmora::Failure::Step::Use);
     }
     const std::size_t limit = Room(pelmora::kUcs2TextMaxLength, signatureSuffix);
     if (converted.units.size() > limit) {
-        return TooLong(converted.units.size(), limit, " in a Unicode text");
+        return TooLong(converted.units.size(), limit, true);
     }
     return pelmora::Ucs2Item(converted.units, signatureSuffix);
 }
@@ -143,7 +157,8 @@ MessageText ReadMessageText(const std::optional<std::string>& text,
         if (read.failure().kind == pelmora::Failure::Kind::TooLarge) {
             const std::size_t limit = pelmora::TextLimit(signatureSuffix);
             pelmora::Failure f = pelmora::InvalidContent(
-                *textFile, "the text is far longer than " + std::to_string(limit) + " characters",
+                *textFile,
+                pelmora::Format(pelmora::Tr("the text is far longer than {1} characters"), limit),
                 pelmora::Failure::Step::Use);
             f.size = read.failure().limit + 1;
             f.limit = limit;

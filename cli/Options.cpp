@@ -9,9 +9,12 @@
 #include "cli/Commands.h"
 #include "cli/MessageText.h"
 #include "core/Failure.h"
+#include "core/Translate.h"
 
 namespace cli {
 namespace {
+
+using pelmora::N_;
 
 // The commands that make a message from a picture, and those that talk to the phone.
 constexpr unsigned kMessage = kConvert | kStore | kSend | kExport;
@@ -20,16 +23,16 @@ constexpr unsigned kPhone = kStore | kSend;
 constexpr unsigned kStoredFields = kConvert | kStore | kExport;
 constexpr unsigned kAll = kPicture | kShow;
 
-constexpr std::string_view kAutoIsNotRaw =
-    "--auto reads the picture as it looks; --no-invert and --no-flip are for the raw reading";
+constexpr std::string_view kAutoIsNotRaw = pelmora::N_(
+    "--auto reads the picture as it looks; --no-invert and --no-flip are for the raw reading");
 
 // Why a value cannot be used, or "".
 std::string NumberProblem(const std::string& text, int min, int max) {
     if (WholeNumber(text, min, max)) {
         return {};
     }
-    return pelmora::QuotedName(text) + " is not a number from " + std::to_string(min) + " to " +
-           std::to_string(max);
+    return pelmora::Format(pelmora::Tr("{1} is not a number from {2} to {3}"),
+                           pelmora::QuotedName(text), min, max);
 }
 
 std::string CheckFolder(const std::string& text) {
@@ -48,14 +51,16 @@ std::string CheckFormat(const std::string& text) {
     if (FindExportFormat(text) != nullptr) {
         return {};
     }
-    return "unknown format '" + pelmora::EscapedName(text) + "' (" + ExportFormatNames("or") + ")";
+    return pelmora::Format(pelmora::Tr("unknown format '{1}' ({2})"), pelmora::EscapedName(text),
+                           ExportFormatNames(pelmora::Tr("or")));
 }
 
 std::string CheckEncoding(const std::string& text) {
     if (EncodingNamed(text)) {
         return {};
     }
-    return "unknown encoding '" + pelmora::EscapedName(text) + "' (auto, latin1 or ucs2)";
+    return pelmora::Format(pelmora::Tr("unknown encoding '{1}' (auto, latin1 or ucs2)"),
+                           pelmora::EscapedName(text));
 }
 
 const std::array kFormatTable = {
@@ -66,180 +71,186 @@ const std::array kFormatTable = {
 
 const std::array kOptionTable = {
     OptionSpec{"--text", "TEXT",
-               "the message text (UTF-8): in ISO-8859-1 at most 99 characters,\n"
-               "a line break counting two (121 without a signature); any other\n"
-               "text in Unicode, at most 38 (60 without a signature)",
+               N_("the message text (UTF-8): in ISO-8859-1 at most 99 characters,\n"
+                  "a line break counting two (121 without a signature); any other\n"
+                  "text in Unicode, at most 38 (60 without a signature)"),
                kMessage, &Arguments::text, nullptr, nullptr, true},
     OptionSpec{"--text-file", "FILE",
-               "the message text from a file (one final line break dropped;\n"
-               "- reads standard input)\n"
-               "Without either, the message carries only the signature.",
+               N_("the message text from a file (one final line break dropped;\n"
+                  "- reads standard input)\n"
+                  "Without either, the message carries only the signature."),
                kMessage, &Arguments::textFile},
     OptionSpec{"--encoding", "NAME",
-               "the text item: auto (ISO-8859-1 when the text fits it, else\n"
-               "Unicode; the default), latin1 (refuse what does not fit) or\n"
-               "ucs2 (always Unicode)",
+               N_("the text item: auto (ISO-8859-1 when the text fits it, else\n"
+                  "Unicode; the default), latin1 (refuse what does not fit) or\n"
+                  "ucs2 (always Unicode)"),
                kMessage, &Arguments::encoding, nullptr, &CheckEncoding},
     OptionSpec{"--transliterate", "[=RULE]",
-               "write the text in Latin letters first, with ICU's\n"
-               "transliterator (default rule Russian-Latin/BGN), into the\n"
-               "ISO-8859-1 text",
+               N_("write the text in Latin letters first, with ICU's\n"
+                  "transliterator (default rule Russian-Latin/BGN), into the\n"
+                  "ISO-8859-1 text"),
                kMessage, &Arguments::transliterate},
-    OptionSpec{"--no-invert", "", "keep the bits as stored (by default every pixel is inverted)",
-               kPicture, nullptr, &Arguments::noInvert},
-    OptionSpec{"--no-flip", "", "keep the rows in file order (by default they are reversed)",
+    OptionSpec{"--no-invert", "",
+               N_("keep the bits as stored (by default every pixel is inverted)"), kPicture,
+               nullptr, &Arguments::noInvert},
+    OptionSpec{"--no-flip", "", N_("keep the rows in file order (by default they are reversed)"),
                kPicture, nullptr, &Arguments::noFlip},
     OptionSpec{"--auto", "",
-               "read the picture as an image viewer shows it (BMP of any\n"
-               "kind, PNG, GIF, JPEG): dark pixels become set pixels.\n"
-               "Without it a PNG, GIF or JPEG is refused.",
+               N_("read the picture as an image viewer shows it (BMP of any\n"
+                  "kind, PNG, GIF, JPEG): dark pixels become set pixels.\n"
+                  "Without it a PNG, GIF or JPEG is refused."),
                kPicture, nullptr, &Arguments::autoDecode},
-    OptionSpec{"--fit", "", "with --auto: scale any size to fit 72x28, centred on white,\ndithered",
+    OptionSpec{"--fit", "",
+               N_("with --auto: scale any size to fit 72x28, centred on white,\ndithered"),
                kPicture, nullptr, &Arguments::fit},
     OptionSpec{"--signature", "TEXT",
-               "the signature after the text and a space (default: the\n"
-               "build's web address after a slash)",
+               N_("the signature after the text and a space (default: the\n"
+                  "build's web address after a slash)"),
                kMessage, &Arguments::signature, nullptr, nullptr, true},
     OptionSpec{"--no-signature", "",
-               "no signature: the text may take all 121 characters (60 in\n"
-               "Unicode)",
+               N_("no signature: the text may take all 121 characters (60 in\n"
+                  "Unicode)"),
                kMessage, nullptr, &Arguments::noSignature},
     OptionSpec{"--smsc", "NUMBER",
-               "the service centre: for convert, store and a gammu export the\n"
-               "one the stored message names (11 or 12 digits, international;\n"
-               "default the build's); for send and a pdu or at export the one\n"
-               "to send through (default the phone's own)",
+               N_("the service centre: for convert, store and a gammu export the\n"
+                  "one the stored message names (11 or 12 digits, international;\n"
+                  "default the build's); for send and a pdu or at export the one\n"
+                  "to send through (default the phone's own)"),
                kMessage, &Arguments::smsc},
     OptionSpec{"--sender", "NUMBER",
-               "the stored message's sender, 5 or 6 digits, + in front for an\n"
-               "international number (default 000555)",
+               N_("the stored message's sender, 5 or 6 digits, + in front for an\n"
+                  "international number (default 000555)"),
                kStoredFields, &Arguments::sender},
     OptionSpec{"--time", "TIME",
-               "the records' time stamps: now, or YYYY-MM-DDTHH:MM:SS in the\n"
-               "computer's time zone or followed by Z or a zone such as +04:00\n"
-               "or -05:30; the records are a second apart (default\n"
-               "2003-04-24T14:33:22+04:00)",
+               N_("the records' time stamps: now, or YYYY-MM-DDTHH:MM:SS in the\n"
+                  "computer's time zone or followed by Z or a zone such as +04:00\n"
+                  "or -05:30; the records are a second apart (default\n"
+                  "2003-04-24T14:33:22+04:00)"),
                kStoredFields, &Arguments::time},
-    OptionSpec{"--to", "NUMBER", "the recipient's number, + in front for an international one",
+    OptionSpec{"--to", "NUMBER", N_("the recipient's number, + in front for an international one"),
                kSend | kExport, &Arguments::to, nullptr, nullptr, false, kSend,
-               "name the recipient: --to NUMBER"},
+               N_("name the recipient: --to NUMBER")},
     OptionSpec{"--format", "FORMAT",
-               "pdu: the three SMS-SUBMIT PDUs in hexadecimal, one a line;\n"
-               "at: the same as AT+CMGF=0 and AT+CMGS commands for a modem;\n"
-               "gammu: gammu's SMS backup, for gammu restoresms or addsms",
+               N_("pdu: the three SMS-SUBMIT PDUs in hexadecimal, one a line;\n"
+                  "at: the same as AT+CMGF=0 and AT+CMGS commands for a modem;\n"
+                  "gammu: gammu's SMS backup, for gammu restoresms or addsms"),
                kExport, &Arguments::format, nullptr, &CheckFormat, false, kExport,
-               "choose what to write: --format"},
+               N_("choose what to write: --format")},
     OptionSpec{"--folder", "N",
-               "the phone's SMS folder as gammu numbers them (gammu\n"
-               "getsmsfolders); default the first inbox, for export 1",
+               N_("the phone's SMS folder as gammu numbers them (gammu\n"
+                  "getsmsfolders); default the first inbox, for export 1"),
                kStore | kExport, &Arguments::folder, nullptr, &CheckFolder},
     OptionSpec{"--gammurc", "FILE",
-               "the gammu configuration (default: where gammu looks,\n"
-               "~/.gammurc, /etc/gammurc)",
+               N_("the gammu configuration (default: where gammu looks,\n"
+                  "~/.gammurc, /etc/gammurc)"),
                kPhone, &Arguments::gammurc},
-    OptionSpec{"--section", "N", "the configuration's section [gammuN] (default [gammu])", kPhone,
-               &Arguments::section, nullptr, &CheckSection},
+    OptionSpec{"--section", "N", N_("the configuration's section [gammuN] (default [gammu])"),
+               kPhone, &Arguments::section, nullptr, &CheckSection},
     OptionSpec{"-o", "OUT",
-               "the output file (convert: one input; export: else printed);\n"
-               "- writes to standard output",
+               N_("the output file (convert: one input; export: else printed);\n"
+                  "- writes to standard output"),
                kConvert | kExport, &Arguments::output},
-    OptionSpec{"-O", "DIR", "the output folder: each input's name with .smi", kConvert,
+    OptionSpec{"-O", "DIR", N_("the output folder: each input's name with .smi"), kConvert,
                &Arguments::outputDir},
     OptionSpec{"-n,--no-clobber", "",
-               "keep an output file that exists (by default it is replaced,\n"
-               "as the window does)",
+               N_("keep an output file that exists (by default it is replaced,\n"
+                  "as the window does)"),
                kConvert, nullptr, &Arguments::noClobber},
     OptionSpec{"--png", "FILE",
-               "draw the phone's screen into a PNG instead: the screen's\n"
-               "orange, set pixels dark; - writes to standard output",
+               N_("draw the phone's screen into a PNG instead: the screen's\n"
+                  "orange, set pixels dark; - writes to standard output"),
                kPreview, &Arguments::png},
-    OptionSpec{"--scale", "N", "with --png: N by N pixels for each of the picture's (default 4)",
-               kPreview, &Arguments::scale, nullptr, &CheckScale},
-    OptionSpec{"--json", "", "print it as one JSON object", kShow, nullptr, &Arguments::json},
-    OptionSpec{"--verbose", "", "for a file that is not a stored message: every failed check",
+    OptionSpec{"--scale", "N",
+               N_("with --png: N by N pixels for each of the picture's (default 4)"), kPreview,
+               &Arguments::scale, nullptr, &CheckScale},
+    OptionSpec{"--json", "", N_("print it as one JSON object"), kShow, nullptr, &Arguments::json},
+    OptionSpec{"--verbose", "", N_("for a file that is not a stored message: every failed check"),
                kShow, nullptr, &Arguments::verbose},
     OptionSpec{"-q,--quiet", "",
-               "print only errors: no written paths, progress, notes or report\n"
-               "(show: only the exit status)",
+               N_("print only errors: no written paths, progress, notes or report\n"
+                  "(show: only the exit status)"),
                kAll, nullptr, &Arguments::quiet},
 };
 
 const std::array kRelationTable = {
     OptionRelation{"--text", "--text-file", false,
-                   "give the text with --text or with --text-file, not both"},
-    OptionRelation{"--transliterate", "--encoding", false,
-                   "--transliterate writes the ISO-8859-1 text: give it or --encoding, not both"},
-    OptionRelation{"--fit", "--auto", true, "--fit works with --auto only"},
+                   N_("give the text with --text or with --text-file, not both")},
+    OptionRelation{
+        "--transliterate", "--encoding", false,
+        N_("--transliterate writes the ISO-8859-1 text: give it or --encoding, not both")},
+    OptionRelation{"--fit", "--auto", true, N_("--fit works with --auto only")},
     OptionRelation{"--auto", "--no-invert", false, kAutoIsNotRaw},
     OptionRelation{"--auto", "--no-flip", false, kAutoIsNotRaw},
-    OptionRelation{"-o", "-O", false, "give -o or -O, not both"},
+    OptionRelation{"-o", "-O", false, N_("give -o or -O, not both")},
     OptionRelation{"--signature", "--no-signature", false,
-                   "give --signature or --no-signature, not both"},
-    OptionRelation{"--scale", "--png", true, "--scale is the size of --png's pixels: give --png"},
+                   N_("give --signature or --no-signature, not both")},
+    OptionRelation{"--scale", "--png", true,
+                   N_("--scale is the size of --png's pixels: give --png")},
 };
 
 const std::array kCommandTable = {
-    CommandEntry{"convert", kConvert, &Convert, "write stored-message files from pictures",
-                 "pelmora-cli convert [--text TEXT | --text-file FILE]\n"
-                 "                           [--encoding NAME | --transliterate[=RULE]]\n"
-                 "                           [--auto [--fit] | --no-invert | --no-flip]\n"
-                 "                           [FIELDS] [-o OUT | -O DIR] [-n] [-q] BMP...",
-                 "Writes one 544-byte stored-message file for each picture; - reads one from\n"
-                 "standard input.",
-                 "FIELDS are --smsc, --sender, --time and --signature or --no-signature;\n"
-                 "without them the file is byte for byte the same as the window writes.\n"
-                 "Without -o or -O the file is named after the date and time, such as\n"
-                 "24.04.2003-14.33.24-out.smi, in the current folder (-2, -3, ... are added\n"
-                 "when that name is taken). An output is never one of the inputs. Each\n"
-                 "written path is printed. Exit status: 0 all written, 1 an input failed,\n"
-                 "2 usage error."},
-    CommandEntry{"preview", kPreview, &Preview, "print the picture as the phone will show it",
-                 "pelmora-cli preview [--auto [--fit] | --no-invert | --no-flip]\n"
-                 "                           [--png FILE [--scale N]] [-q] BMP",
-                 "Prints the picture as the phone will show it, 28 lines of 72 characters:\n"
-                 "'#' dark, '.' clear; with --png it draws the phone's screen into a PNG file\n"
-                 "instead. The options are those of convert; - reads the picture from\n"
-                 "standard input.",
-                 "Exit status: 0 printed, 1 the picture cannot be read or the PNG written,\n"
-                 "2 usage error."},
-    CommandEntry{"show", kShow, &Show, "check a stored-message file and print what it carries",
-                 "pelmora-cli show [--json] [--verbose] [-q] FILE.smi",
-                 "Checks a stored-message file against the layout and prints what it carries:\n"
-                 "service centre, sender, time stamps, concatenation, text and picture;\n"
-                 "- reads the file from standard input.",
-                 "A file that is not a stored message at all is said to be so in two lines,\n"
-                 "with the number of checks it fails; --verbose lists them.\n"
-                 "Exit status: 0 the layout holds, 1 it does not (every difference is listed)\n"
-                 "or the file cannot be read, 2 usage error."},
-    CommandEntry{"store", kStore, &Store, "put the message into the phone's memory, as received",
-                 "pelmora-cli store [convert's options] [FIELDS]\n"
-                 "                         [--gammurc FILE] [--section N] [--folder N]\n"
-                 "                         BMP | FILE.smi",
-                 "Puts the picture message into the phone as the three parts of one received\n"
-                 "message, through gammu, so that the phone lists it and it can be forwarded\n"
-                 "from there. A picture is converted first; a .smi file goes as it is, after\n"
-                 "the checks of show.",
-                 "One line per part on standard error, the folder and locations at the end.\n"
-                 "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error."},
-    CommandEntry{"send", kSend, &Send, "send the message through the phone",
-                 "pelmora-cli send --to NUMBER [convert's options] [--smsc NUMBER]\n"
-                 "                        [--signature TEXT | --no-signature]\n"
-                 "                        [--gammurc FILE] [--section N] BMP | FILE.smi",
-                 "Sends the picture message through gammu as one concatenated message of three\n"
-                 "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
-                 "--smsc names one. A part that fails is never sent again.",
-                 "One line per part on standard error, the message references at the end.\n"
-                 "Exit status: 0 sent, 1 an input or the phone failed, 2 usage error."},
+    CommandEntry{"convert", kConvert, &Convert, N_("write stored-message files from pictures"),
+                 N_("pelmora-cli convert [--text TEXT | --text-file FILE]\n"
+                    "                           [--encoding NAME | --transliterate[=RULE]]\n"
+                    "                           [--auto [--fit] | --no-invert | --no-flip]\n"
+                    "                           [FIELDS] [-o OUT | -O DIR] [-n] [-q] BMP..."),
+                 N_("Writes one 544-byte stored-message file for each picture; - reads one from\n"
+                    "standard input."),
+                 N_("FIELDS are --smsc, --sender, --time and --signature or --no-signature;\n"
+                    "without them the file is byte for byte the same as the window writes.\n"
+                    "Without -o or -O the file is named after the date and time, such as\n"
+                    "24.04.2003-14.33.24-out.smi, in the current folder (-2, -3, ... are added\n"
+                    "when that name is taken). An output is never one of the inputs. Each\n"
+                    "written path is printed. Exit status: 0 all written, 1 an input failed,\n"
+                    "2 usage error.")},
+    CommandEntry{"preview", kPreview, &Preview, N_("print the picture as the phone will show it"),
+                 N_("pelmora-cli preview [--auto [--fit] | --no-invert | --no-flip]\n"
+                    "                           [--png FILE [--scale N]] [-q] BMP"),
+                 N_("Prints the picture as the phone will show it, 28 lines of 72 characters:\n"
+                    "'#' dark, '.' clear; with --png it draws the phone's screen into a PNG file\n"
+                    "instead. The options are those of convert; - reads the picture from\n"
+                    "standard input."),
+                 N_("Exit status: 0 printed, 1 the picture cannot be read or the PNG written,\n"
+                    "2 usage error.")},
+    CommandEntry{"show", kShow, &Show, N_("check a stored-message file and print what it carries"),
+                 N_("pelmora-cli show [--json] [--verbose] [-q] FILE.smi"),
+                 N_("Checks a stored-message file against the layout and prints what it carries:\n"
+                    "service centre, sender, time stamps, concatenation, text and picture;\n"
+                    "- reads the file from standard input."),
+                 N_("A file that is not a stored message at all is said to be so in two lines,\n"
+                    "with the number of checks it fails; --verbose lists them.\n"
+                    "Exit status: 0 the layout holds, 1 it does not (every difference is listed)\n"
+                    "or the file cannot be read, 2 usage error.")},
+    CommandEntry{"store", kStore, &Store,
+                 N_("put the message into the phone's memory, as received"),
+                 N_("pelmora-cli store [convert's options] [FIELDS]\n"
+                    "                         [--gammurc FILE] [--section N] [--folder N]\n"
+                    "                         BMP | FILE.smi"),
+                 N_("Puts the picture message into the phone as the three parts of one received\n"
+                    "message, through gammu, so that the phone lists it and it can be forwarded\n"
+                    "from there. A picture is converted first; a .smi file goes as it is, after\n"
+                    "the checks of show."),
+                 N_("One line per part on standard error, the folder and locations at the end.\n"
+                    "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error.")},
+    CommandEntry{"send", kSend, &Send, N_("send the message through the phone"),
+                 N_("pelmora-cli send --to NUMBER [convert's options] [--smsc NUMBER]\n"
+                    "                        [--signature TEXT | --no-signature]\n"
+                    "                        [--gammurc FILE] [--section N] BMP | FILE.smi"),
+                 N_("Sends the picture message through gammu as one concatenated message of three\n"
+                    "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
+                    "--smsc names one. A part that fails is never sent again."),
+                 N_("One line per part on standard error, the message references at the end.\n"
+                    "Exit status: 0 sent, 1 an input or the phone failed, 2 usage error.")},
     CommandEntry{"export", kExport, &Export,
-                 "write the message as PDUs, modem commands or a gammu backup",
-                 "pelmora-cli export --format pdu|at|gammu [--to NUMBER]\n"
-                 "                          [convert's options] [FIELDS] [--folder N]\n"
-                 "                          [-o OUT] BMP | FILE.smi",
-                 "Writes the message for other tools: the SMS-SUBMIT PDUs that send it (pdu,\n"
-                 "at; these need --to), or gammu's SMS backup of the received message (gammu),\n"
-                 "which gammu restoresms and gammu addsms put into a phone.",
-                 "Without -o it is printed. Exit status: 0 written, 1 an input failed, 2 usage\n"
-                 "error."},
+                 N_("write the message as PDUs, modem commands or a gammu backup"),
+                 N_("pelmora-cli export --format pdu|at|gammu [--to NUMBER]\n"
+                    "                          [convert's options] [FIELDS] [--folder N]\n"
+                    "                          [-o OUT] BMP | FILE.smi"),
+                 N_("Writes the message for other tools: the SMS-SUBMIT PDUs that send it (pdu,\n"
+                    "at; these need --to), or gammu's SMS backup of the received message (gammu),\n"
+                    "which gammu restoresms and gammu addsms put into a phone."),
+                 N_("Without -o it is printed. Exit status: 0 written, 1 an input failed, 2 usage\n"
+                    "error.")},
 };
 
 }  // namespace
@@ -316,7 +327,7 @@ std::string CommandNames() {
     std::string names;
     for (std::size_t i = 0; i < kCommandTable.size(); ++i) {
         if (i > 0) {
-            names += i + 1 == kCommandTable.size() ? " or " : ", ";
+            names += i + 1 == kCommandTable.size() ? " " + pelmora::Tr("or") + " " : ", ";
         }
         names += kCommandTable[i].name;
     }

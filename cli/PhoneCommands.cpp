@@ -14,6 +14,7 @@
 #include "core/GammuBackup.h"
 #include "core/Pdu.h"
 #include "core/StoredMessage.h"
+#include "core/Translate.h"
 
 namespace cli {
 namespace {
@@ -71,7 +72,7 @@ std::optional<pelmora::Failure> SendingNumbers(const Arguments& a,
                                                std::optional<pelmora::Address>& centre) {
     if (a.to) {
         pelmora::Result<pelmora::Address> number =
-            pelmora::ParseSendingNumber(*a.to, "the recipient");
+            pelmora::ParseSendingNumber(*a.to, pelmora::Tr("the recipient"));
         if (!number) {
             return number.failure();
         }
@@ -79,7 +80,7 @@ std::optional<pelmora::Failure> SendingNumbers(const Arguments& a,
     }
     if (a.smsc) {
         pelmora::Result<pelmora::Address> number =
-            pelmora::ParseSendingNumber(*a.smsc, "the service centre");
+            pelmora::ParseSendingNumber(*a.smsc, pelmora::Tr("the service centre"));
         if (!number) {
             return number.failure();
         }
@@ -177,7 +178,10 @@ int RunStore(const StoreRequest& request) {
     const bool quiet = request.quiet;
     const auto done = [quiet](int part, int parts, int location) {
         if (!quiet) {
-            std::fprintf(stderr, "part %d of %d stored at location %d\n", part, parts, location);
+            std::fprintf(stderr, "%s\n",
+                         pelmora::Format(pelmora::Tr("part {1} of {2} stored at location {3}"),
+                                         part, parts, location)
+                             .c_str());
         }
     };
     const pelmora::Result<pelmora::phone::Stored> stored =
@@ -188,8 +192,9 @@ int RunStore(const StoreRequest& request) {
     const pelmora::phone::Stored& s = stored.value();
     const std::string name = s.folderName.empty() ? std::string() : " (" + s.folderName + ")";
     if (!quiet) {
-        Report("stored in folder " + std::to_string(s.folder) + name + ": locations " +
-               pelmora::phone::NumberList(s.locations) + "\n");
+        Report(pelmora::Format(pelmora::Tr("stored in folder {1}{2}: locations {3}"), s.folder,
+                               name, pelmora::phone::NumberList(s.locations)) +
+               "\n");
     }
     return 0;
 }
@@ -202,8 +207,10 @@ int RunSend(const SendRequest& request) {
     const bool quiet = request.quiet;
     const auto done = [quiet](int part, int parts, int reference) {
         if (!quiet) {
-            std::fprintf(stderr, "part %d of %d sent, message reference %d\n", part, parts,
-                         reference);
+            std::fprintf(stderr, "%s\n",
+                         pelmora::Format(pelmora::Tr("part {1} of {2} sent, message reference {3}"),
+                                         part, parts, reference)
+                             .c_str());
         }
     };
     const pelmora::Result<std::vector<int>> sent = pelmora::phone::Send(
@@ -212,8 +219,9 @@ int RunSend(const SendRequest& request) {
         return Failed(sent.failure());
     }
     if (!quiet) {
-        Report("sent to " + request.to.Text() + ": message references " +
-               pelmora::phone::NumberList(sent.value()) + "\n");
+        Report(pelmora::Format(pelmora::Tr("sent to {1}: message references {2}"),
+                               request.to.Text(), pelmora::phone::NumberList(sent.value())) +
+               "\n");
     }
     return 0;
 }

@@ -14,13 +14,14 @@
 #include "core/PictureRows.h"
 #include "core/ReadFile.h"
 #include "core/StoredMessage.h"
+#include "core/Translate.h"
 #include "core/import/Import.h"
 
 namespace cli {
 namespace {
 
 std::string Quoted(const std::string& path) {
-    return path == kStandardStream ? "standard input" : pelmora::QuotedName(path);
+    return path == kStandardStream ? pelmora::Tr("standard input") : pelmora::QuotedName(path);
 }
 
 // The window's raw reading: the last 336 bytes, of a file or of all standard input.
@@ -32,8 +33,9 @@ pelmora::Result<void> NotADecodedFormat(std::string_view head, const std::string
         case pelmora::PictureFormat::Png:
         case pelmora::PictureFormat::Gif:
         case pelmora::PictureFormat::Jpeg:
-            return pelmora::InvalidContent(path,
-                                           "this is a " + format.name + " picture; use --auto");
+            return pelmora::InvalidContent(
+                path,
+                pelmora::Format(pelmora::Tr("this is a {1} picture; use --auto"), format.name));
         case pelmora::PictureFormat::Bmp:
         case pelmora::PictureFormat::Other:
             break;
@@ -59,10 +61,12 @@ void NoteOtherKind(std::string_view head, const std::string& path, const Picture
     }
     const std::string kind = OtherBmpKind(head);
     if (!kind.empty()) {
-        std::fprintf(stderr,
-                     "pelmora-cli: note: %s is %s, not a 72×28 one-bit one; its last 336 bytes "
-                     "are read as the window reads them. --auto reads it as it looks.\n",
-                     Quoted(path).c_str(), kind.c_str());
+        const std::string note =
+            pelmora::Format(pelmora::Tr("pelmora-cli: note: {1} is {2}, not a 72×28 one-bit one; "
+                                        "its last 336 bytes are read as the window reads them. "
+                                        "--auto reads it as it looks."),
+                            Quoted(path), kind);
+        std::fprintf(stderr, "%s\n", note.c_str());
     }
 }
 
@@ -93,7 +97,7 @@ Picture PictureOfBytes(const std::string& all, const std::string& path,
         f.path = path;
         f.size = all.size();
         f.limit = pelmora::kBitmapBlockSize;
-        f.detail = "a 72×28 one-bit bitmap";
+        f.detail = pelmora::Tr("a 72×28 one-bit bitmap");
         return f;
     }
     NoteOtherKind(head, path, options);
@@ -187,10 +191,13 @@ std::string OtherBmpKind(std::string_view head) {
     if (width == pelmora::kPictureWidth && height == pelmora::kPictureHeight && bits == 1) {
         return {};
     }
-    const std::string depth = bits == 1 ? "one-bit" : std::to_string(bits) + "-bit";
+    const std::string depth =
+        bits == 1 ? pelmora::Tr("one-bit") : pelmora::Format(pelmora::Tr("{1}-bit"), bits);
     const std::string w = std::to_string(width);
     const bool an = w[0] == '8' || width == 11 || width == 18;  // "an eight", "an eleven"
-    return (an ? "an " : "a ") + w + "×" + std::to_string(height) + " " + depth + " BMP";
+    return pelmora::Format(
+        an ? pelmora::Tr("an {1}×{2} {3} BMP") : pelmora::Tr("a {1}×{2} {3} BMP"), w, height,
+        depth);
 }
 
 Picture DecodePicture(std::string_view bytes, bool fit, const std::string& name) {

@@ -10,6 +10,7 @@
 #include "core/Display.h"
 #include "core/FileIo.h"
 #include "core/PictureRows.h"
+#include "core/Translate.h"
 #include "core/import/PngWriter.h"
 
 namespace cli {
@@ -55,10 +56,11 @@ int WritePng(const Arguments& a, const pelmora::ImageRows& picture) {
     const std::string& output = *a.png;
     const bool toStandardOutput = output == kStandardStream;
     if (toStandardOutput && pelmora::fileio::StandardOutputIsTerminal()) {
-        std::fputs(
-            "pelmora-cli preview: --png - writes the picture to standard output, which is a "
-            "terminal here; redirect it to a file or a pipe.\n",
-            stderr);
+        std::fputs(pelmora::Tr("pelmora-cli preview: --png - writes the picture to standard "
+                               "output, which is a terminal here; redirect it to a file or a "
+                               "pipe.\n")
+                       .c_str(),
+                   stderr);
         return 2;
     }
     const int scale = a.scale ? WholeNumber(*a.scale, 1, kMaxScale).value_or(kDefaultScale)

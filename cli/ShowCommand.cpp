@@ -10,6 +10,7 @@
 #include "core/Layout.h"
 #include "core/StoredMessage.h"
 #include "core/StoredMessageReader.h"
+#include "core/Translate.h"
 
 namespace cli {
 namespace {
@@ -63,30 +64,56 @@ std::string ShownText(const pelmora::Inspection& m) {
     return shown;
 }
 
-void PrintText(const std::string& path, const pelmora::Inspection& m) {
-    if (m.valid()) {
-        std::printf("%s: a stored picture message, layout valid\n", ShownPath(path).c_str());
-    } else {
-        std::printf("%s: %zu problem%s with the layout\n", ShownPath(path).c_str(),
-                    m.problems.size(), m.problems.size() == 1 ? "" : "s");
+// One line of the report: its label in a column of 16 characters, then the value.
+void PrintField(const char* label, const std::string& value) {
+    std::string line = pelmora::Tr(label);
+    std::size_t characters = 0;
+    for (const char c : line) {
+        characters += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
     }
-    std::printf("service centre  %s\n", m.serviceCentre.c_str());
-    std::printf("sender          %s\n", m.sender.c_str());
-    std::printf("time stamps     header %s; records %s, %s, %s\n", m.headerTime.c_str(),
-                m.recordTimes[0].c_str(), m.recordTimes[1].c_str(), m.recordTimes[2].c_str());
-    std::printf("concatenation   reference %d, %d parts, numbered %d, %d, %d\n", m.reference,
-                m.parts, m.partNumbers[0], m.partNumbers[1], m.partNumbers[2]);
-    std::printf("text            \"%s\"%s\n", ShownText(m).c_str(), m.ucs2 ? " (Unicode)" : "");
-    if (m.image.empty()) {
-        std::puts("picture         none: the file ends before it");
+    line.append(characters < 16 ? 16 - characters : 1, ' ');
+    std::printf("%s%s\n", line.c_str(), value.c_str());
+}
+
+void PrintProblem(const pelmora::LayoutProblem& p) {
+    std::printf("%s\n",
+                pelmora::Format(pelmora::Tr("problem {1}"), pelmora::ProblemText(p)).c_str());
+}
+
+void PrintText(const std::string& path, const pelmora::Inspection& m) {
+    using pelmora::Format;
+    using pelmora::Tr;
+    if (m.valid()) {
+        std::printf(
+            "%s\n",
+            Format(Tr("{1}: a stored picture message, layout valid"), ShownPath(path)).c_str());
     } else {
-        std::puts("picture");
+        std::printf("%s\n",
+                    Format(pelmora::TrN("{1}: {2} problem with the layout",
+                                        "{1}: {2} problems with the layout", m.problems.size()),
+                           ShownPath(path), m.problems.size())
+                        .c_str());
+    }
+    PrintField(pelmora::N_("service centre"), m.serviceCentre);
+    PrintField(pelmora::N_("sender"), m.sender);
+    PrintField(pelmora::N_("time stamps"),
+               Format(Tr("header {1}; records {2}, {3}, {4}"), m.headerTime, m.recordTimes[0],
+                      m.recordTimes[1], m.recordTimes[2]));
+    PrintField(pelmora::N_("concatenation"),
+               Format(Tr("reference {1}, {2} parts, numbered {3}, {4}, {5}"), m.reference, m.parts,
+                      m.partNumbers[0], m.partNumbers[1], m.partNumbers[2]));
+    PrintField(pelmora::N_("text"),
+               "\"" + ShownText(m) + "\"" + (m.ucs2 ? " " + Tr("(Unicode)") : std::string()));
+    if (m.image.empty()) {
+        PrintField(pelmora::N_("picture"), Tr("none: the file ends before it"));
+    } else {
+        std::puts(Tr("picture").c_str());
         for (const std::string& row : PreviewRows(m.image)) {
             std::printf("  %s\n", row.c_str());
         }
     }
     for (const pelmora::LayoutProblem& p : m.problems) {
-        std::printf("problem %s\n", pelmora::ProblemText(p).c_str());
+        PrintProblem(p);
     }
 }
 
@@ -122,18 +149,24 @@ void PrintJson(const pelmora::Inspection& m) {
 // A file that does not begin as a stored message is not decoded field by field: what its
 // bytes would give is noise.
 void PrintNotAMessage(const std::string& path, const pelmora::Inspection& m, bool verbose) {
-    std::printf("%s: not a stored picture message: %zu of the layout's checks fail\n",
-                ShownPath(path).c_str(), m.problems.size());
+    std::printf("%s\n", pelmora::Format(pelmora::TrN("{1}: not a stored picture message: {2} of "
+                                                     "the layout's checks fails",
+                                                     "{1}: not a stored picture message: {2} of "
+                                                     "the layout's checks fail",
+                                                     m.problems.size()),
+                                        ShownPath(path), m.problems.size())
+                            .c_str());
     if (m.problems.empty()) {
         return;
     }
     if (!verbose) {
-        std::printf("first problem %s; --verbose lists all\n",
-                    pelmora::ProblemText(m.problems.front()).c_str());
+        std::printf("%s\n", pelmora::Format(pelmora::Tr("first problem {1}; --verbose lists all"),
+                                            pelmora::ProblemText(m.problems.front()))
+                                .c_str());
         return;
     }
     for (const pelmora::LayoutProblem& p : m.problems) {
-        std::printf("problem %s\n", pelmora::ProblemText(p).c_str());
+        PrintProblem(p);
     }
 }
 

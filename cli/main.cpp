@@ -12,6 +12,7 @@
 #include "cli/Options.h"
 #include "core/FileIo.h"
 #include "core/Product.h"
+#include "core/Translate.h"
 
 namespace {
 
@@ -30,14 +31,16 @@ int CheckedStandardOutput(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pelmora::StartTranslations();
     pelmora::fileio::IgnoreFileSizeSignal();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const cli::ParseResult parsed = cli::Parse(args);
     const cli::Arguments& a = parsed.arguments;
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "pelmora-cli%s%s: %s.\nTry 'pelmora-cli %s%s--help'.\n",
-                     a.command.empty() ? "" : " ", a.command.c_str(), parsed.error.c_str(),
-                     a.command.c_str(), a.command.empty() ? "" : " ");
+        const std::string help = a.command.empty() ? "--help" : a.command + " --help";
+        std::fprintf(stderr, "pelmora-cli%s%s: %s.\n%s\n", a.command.empty() ? "" : " ",
+                     a.command.c_str(), parsed.error.c_str(),
+                     pelmora::Format(pelmora::Tr("Try 'pelmora-cli {1}'."), help).c_str());
         return 2;
     }
     if (a.version) {

@@ -7,12 +7,13 @@
 
 #include "core/FileIo.h"
 #include "core/FilePath.h"
+#include "core/Translate.h"
 
 namespace pelmora {
 
 namespace {
 
-constexpr std::string_view kNeeds = "a 72×28 one-bit bitmap";
+constexpr const char* kNeeds = N_("a 72×28 one-bit bitmap");
 
 Failure AsSpelt(Failure f, const std::string& pathUtf8) {
     f.path = pathUtf8;  // as the user spelt it
@@ -34,7 +35,7 @@ Result<BitmapFileEnds> ReadBitmapFileEnds(const std::string& pathUtf8, std::size
     }
     fileio::FileEnds& read = ends.value();
     if (std::optional<Failure> missing =
-            fileio::MissingTail(path, read.length, kBitmapBlockSize, kNeeds)) {
+            fileio::MissingTail(path, read.length, kBitmapBlockSize, Tr(kNeeds))) {
         return BitmapFileEnds{std::move(read.head), AsSpelt(*std::move(missing), pathUtf8)};
     }
     return BitmapFileEnds{std::move(read.head), FirstBytes<kBitmapBlockSize>(read.tail)};

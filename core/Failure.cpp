@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "core/Translate.h"
+
 namespace pelmora {
 namespace {
 
@@ -10,12 +12,12 @@ namespace {
 std::string SizeText(std::uint64_t bytes) {
     constexpr std::uint64_t kKiB = 1024;
     if (bytes >= kKiB * kKiB && bytes % (kKiB * kKiB) == 0) {
-        return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
+        return Format(Tr("{1} MiB"), bytes / (kKiB * kKiB));
     }
     if (bytes >= kKiB && bytes % kKiB == 0) {
-        return std::to_string(bytes / kKiB) + " KiB";
+        return Format(Tr("{1} KiB"), bytes / kKiB);
     }
-    return std::to_string(bytes) + " bytes";
+    return Format(TrN("{1} byte", "{1} bytes", bytes), bytes);
 }
 
 // The bytes of the UTF-8 character at the start, or 0 when they are not one.
@@ -72,31 +74,33 @@ std::string Reason(const Failure& f) {
     using Kind = Failure::Kind;
     switch (f.kind) {
         case Kind::NoName:
-            return "no file name was given";
+            return Tr("no file name was given");
         case Kind::System:
             if (!f.detail.empty()) {
                 return f.detail;
             }
             return std::error_code(f.error, std::generic_category()).message();
         case Kind::Folder:
-            return "it is a folder";
+            return Tr("it is a folder");
         case Kind::NotRegular:
-            return "it is not a regular file";
+            return Tr("it is not a regular file");
         case Kind::Empty:
-            return "the file is empty";
+            return Tr("the file is empty");
         case Kind::TooShort:
-            return "the file is " + std::to_string(f.size) + " bytes long, and " + f.detail +
-                   " needs at least " + std::to_string(f.limit) + " bytes";
+            return Format(
+                TrN("the file is {1} byte long, and {2} needs at least {3} bytes",
+                    "the file is {1} bytes long, and {2} needs at least {3} bytes", f.size),
+                f.size, f.detail, f.limit);
         case Kind::TooLarge:
-            return "it is larger than " + SizeText(f.limit);
+            return Format(Tr("it is larger than {1}"), SizeText(f.limit));
         case Kind::Changed:
-            return "the file changed while it was being read";
+            return Tr("the file changed while it was being read");
         case Kind::InTheWay:
-            return "a folder of that name is in the way";
+            return Tr("a folder of that name is in the way");
         case Kind::Exists:
-            return "a file of that name exists, and is kept";
+            return Tr("a file of that name exists, and is kept");
         case Kind::OutOfMemory:
-            return "there is not enough memory";
+            return Tr("there is not enough memory");
         case Kind::Invalid:
         case Kind::Phone:
         case Kind::NoPhone:
@@ -112,13 +116,16 @@ std::string Describe(const Failure& f) {
     const std::string quoted = f.place.empty() ? QuotedName(f.path) : f.place;
     switch (f.step) {
         case Failure::Step::Read:
-            return "Cannot read " + quoted + ": " + Reason(f) + ".";
+            return Format(Tr("Cannot read {1}: {2}."), quoted, Reason(f));
         case Failure::Step::Write:
-            return "Cannot write " + quoted + ": " + Reason(f) + ".";
+            return Format(Tr("Cannot write {1}: {2}."), quoted, Reason(f));
         case Failure::Step::Use:
             break;
     }
-    return (f.path.empty() && f.place.empty() ? std::string() : quoted + ": ") + Reason(f) + ".";
+    if (f.path.empty() && f.place.empty()) {
+        return Reason(f) + ".";
+    }
+    return Format(Tr("{1}: {2}."), quoted, Reason(f));
 }
 
 bool NameNeedsEscapes(std::string_view name) {

@@ -53,6 +53,9 @@ struct FileEnds {
 [[nodiscard]] bool StandardOutputIsTerminal();
 [[nodiscard]] bool StandardErrorIsTerminal();
 
+// The running program's own file, for what is installed beside it; empty if the system hides it.
+[[nodiscard]] std::filesystem::path ProgramFile();
+
 // Creates path only if nothing of that name exists, with these permissions (by default
 // what the umask leaves of rw-rw-rw-), writes bytes and closes it. A failure carries the
 // errno of the step that failed (EEXIST when the name is taken); a file it created is left

@@ -218,6 +218,12 @@ bool StandardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) != 0;
 }
 
+std::filesystem::path ProgramFile() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : self;
+}
+
 Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
                           std::optional<std::filesystem::perms> permissions) {
     const auto mode = permissions ? static_cast<mode_t>(*permissions) & 07777U : 0666U;

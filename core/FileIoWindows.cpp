@@ -84,6 +84,14 @@ bool StandardErrorIsTerminal() {
     return ::_isatty(::_fileno(stderr)) != 0;
 }
 
+std::filesystem::path ProgramFile() {
+    wchar_t* self = nullptr;
+    if (::_get_wpgmptr(&self) != 0 || self == nullptr) {
+        return {};
+    }
+    return std::filesystem::path(self);
+}
+
 Result<void> Rename(const std::filesystem::path& from, const std::filesystem::path& to,
                     bool replace) {
     if (replace) {

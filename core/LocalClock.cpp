@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LocalClock.h"
+#include "core/Translate.h"
 
 #include <string>
 
@@ -47,9 +48,9 @@ Result<TimeStamp> LocalTimeStamp(std::time_t when) {
     constexpr long long kQuarterHour = 15LL * 60;
     if (offset % kQuarterHour != 0) {
         return Usage(
-            "the computer's time zone is not a whole number of quarter hours from GMT, "
-            "all a time stamp can carry; give the time with its zone, such as "
-            "2003-04-24T14:33:22+04:00");
+            Tr("the computer's time zone is not a whole number of quarter hours from GMT, "
+               "all a time stamp can carry; give the time with its zone, such as "
+               "2003-04-24T14:33:22+04:00"));
     }
     const TimeStamp stamp{local.tm_year + 1900,
                           local.tm_mon + 1,
@@ -58,7 +59,7 @@ Result<TimeStamp> LocalTimeStamp(std::time_t when) {
                           local.tm_min,
                           local.tm_sec,
                           static_cast<int>(offset / kQuarterHour)};
-    return CheckTimeStamp(stamp, "the computer's time " + TimeStampText(stamp));
+    return CheckTimeStamp(stamp, Format(Tr("the computer's time {1}"), TimeStampText(stamp)));
 }
 
 Result<TimeStamp> WithLocalZone(const TimeStamp& local, std::string_view what) {
@@ -73,16 +74,16 @@ Result<TimeStamp> WithLocalZone(const TimeStamp& local, std::string_view what) {
     std::tm normalised = wanted;
     const std::time_t when = std::mktime(&normalised);
     if (when == static_cast<std::time_t>(-1)) {
-        return Usage(std::string(what) +
-                     " cannot be placed in the computer's time zone; give "
-                     "its zone, such as +04:00");
+        return Usage(Format(Tr("{1} cannot be placed in the computer's time zone; give its "
+                               "zone, such as +04:00"),
+                            what));
     }
     Result<TimeStamp> stamp = LocalTimeStamp(when);
     if (stamp && (stamp.value().hour != local.hour || stamp.value().minute != local.minute ||
                   stamp.value().day != local.day)) {
-        return Usage(std::string(what) +
-                     " does not exist in the computer's time zone (the "
-                     "clocks skip it); give its zone, such as +04:00");
+        return Usage(Format(Tr("{1} does not exist in the computer's time zone (the clocks skip "
+                               "it); give its zone, such as +04:00"),
+                            what));
     }
     return stamp;
 }

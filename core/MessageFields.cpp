@@ -8,6 +8,7 @@
 #include "core/Layout.h"
 #include "core/Product.h"
 #include "core/StoredMessage.h"
+#include "core/Translate.h"
 
 namespace pelmora {
 namespace {
@@ -106,27 +107,27 @@ Result<Address> ParseNumber(std::string_view text, std::string_view what, std::s
         digits.remove_prefix(1);
     }
     if (!IsDigits(digits)) {
-        return Usage(std::string(what) + " " + Quoted(text) +
-                     " is not a phone number: use digits, with one + in front for an "
-                     "international number");
+        return Usage(Format(Tr("{1} {2} is not a phone number: use digits, with one + in front "
+                               "for an international number"),
+                            what, Quoted(text)));
     }
     if (digits.size() < minDigits || digits.size() > maxDigits) {
-        const std::string range =
-            minDigits == maxDigits ? std::to_string(minDigits)
-            : minDigits + 1 == maxDigits
-                ? std::to_string(minDigits) + " or " + std::to_string(maxDigits)
-                : std::to_string(minDigits) + " to " + std::to_string(maxDigits);
-        return Usage(std::string(what) + " " + Quoted(text) + " has " +
-                     std::to_string(digits.size()) + " digit" + (digits.size() == 1 ? "" : "s") +
-                     "; its field holds " + range);
+        const std::string range = minDigits == maxDigits ? std::to_string(minDigits)
+                                  : minDigits + 1 == maxDigits
+                                      ? Format(Tr("{1} or {2}"), minDigits, maxDigits)
+                                      : Format(Tr("{1} to {2}"), minDigits, maxDigits);
+        return Usage(Format(TrN("{1} {2} has {3} digit; its field holds {4}",
+                                "{1} {2} has {3} digits; its field holds {4}", digits.size()),
+                            what, Quoted(text), digits.size(), range));
     }
     address.digits = std::string(digits);
     return address;
 }
 
 Result<std::string> ParseStoredServiceCentre(std::string_view text) {
-    Result<Address> number = ParseNumber(text, "the service centre", kStoredServiceCentreDigitsMin,
-                                         kStoredServiceCentreDigitsMax);
+    Result<Address> number =
+        ParseNumber(text, Tr("the service centre"), kStoredServiceCentreDigitsMin,
+                    kStoredServiceCentreDigitsMax);
     if (!number) {
         return number.failure();
     }
@@ -134,7 +135,7 @@ Result<std::string> ParseStoredServiceCentre(std::string_view text) {
 }
 
 Result<Address> ParseStoredSender(std::string_view text) {
-    return ParseNumber(text, "the sender", kStoredSenderDigitsMin, kStoredSenderDigitsMax);
+    return ParseNumber(text, Tr("the sender"), kStoredSenderDigitsMin, kStoredSenderDigitsMax);
 }
 
 Result<Address> ParseSendingNumber(std::string_view text, std::string_view what) {
@@ -142,9 +143,10 @@ Result<Address> ParseSendingNumber(std::string_view text, std::string_view what)
 }
 
 Result<ParsedTime> ParseTimeText(std::string_view text) {
-    const Failure form = Usage("the time " + Quoted(text) +
-                               " is not now or YYYY-MM-DDTHH:MM:SS (such as 2003-04-24T14:33:22, "
-                               "optionally followed by Z, +HH:MM or -HH:MM)");
+    const Failure form = Usage(Format(Tr("the time {1} is not now or YYYY-MM-DDTHH:MM:SS (such as "
+                                         "2003-04-24T14:33:22, optionally followed by Z, +HH:MM or "
+                                         "-HH:MM)"),
+                                      Quoted(text)));
     if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
         text[13] != ':' || text[16] != ':') {
         return form;
@@ -171,15 +173,17 @@ Result<ParsedTime> ParseTimeText(std::string_view text) {
             return form;
         }
         if (minutes % 15 != 0) {
-            return Usage("the time zone " + Quoted(zone) +
-                         " is not a whole number of quarter hours, all a time stamp can carry");
+            return Usage(Format(Tr("the time zone {1} is not a whole number of quarter hours, all "
+                                   "a time stamp can carry"),
+                                Quoted(zone)));
         }
         t.zoneQuarters = (zone[0] == '-' ? -1 : 1) * (hours * 4 + minutes / 15);
         parsed.zoneGiven = true;
     } else if (!zone.empty()) {
         return form;
     }
-    if (Result<TimeStamp> checked = CheckTimeStamp(t, "the time " + Quoted(text)); !checked) {
+    if (Result<TimeStamp> checked = CheckTimeStamp(t, Format(Tr("the time {1}"), Quoted(text)));
+        !checked) {
         return checked.failure();
     }
     return parsed;
@@ -187,42 +191,40 @@ Result<ParsedTime> ParseTimeText(std::string_view text) {
 
 Result<TimeStamp> CheckTimeStamp(const TimeStamp& t, std::string_view what) {
     if (!IsRealDate(t)) {
-        return Usage(std::string(what) + " is not a real date and time");
+        return Usage(Format(Tr("{1} is not a real date and time"), what));
     }
     if (t.year < 2000 || t.year > 2099) {
-        return Usage(std::string(what) +
-                     " is outside 2000 to 2099, the years a time stamp can "
-                     "carry");
+        return Usage(
+            Format(Tr("{1} is outside 2000 to 2099, the years a time stamp can carry"), what));
     }
     if (t.zoneQuarters < -kMaxZoneQuarters || t.zoneQuarters > kMaxZoneQuarters) {
-        return Usage(std::string(what) + " has a zone more than 14 hours from GMT");
+        return Usage(Format(Tr("{1} has a zone more than 14 hours from GMT"), what));
     }
     // Record 3 is stamped two seconds after record 1.
     if (!AddSeconds(t, 2)) {
-        return Usage(std::string(what) +
-                     " leaves no room for the three records' seconds "
-                     "before 2100");
+        return Usage(
+            Format(Tr("{1} leaves no room for the three records' seconds before 2100"), what));
     }
     return t;
 }
 
 Result<std::string> SignatureSuffixFor(std::string_view latin1) {
     if (latin1.empty()) {
-        return Usage("the signature is empty; use --no-signature for none");
+        return Usage(Tr("the signature is empty; use --no-signature for none"));
     }
     for (const char c : latin1) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) {
             return Usage(
-                "the signature holds a control character or a line break; it is one "
-                "line of text");
+                Tr("the signature holds a control character or a line break; it is one "
+                   "line of text"));
         }
     }
     if (latin1.size() + 1 > kTextSize) {
-        return Usage("the signature is " + std::to_string(latin1.size()) +
-                     " characters long; with the space before it, it must leave room in the " +
-                     std::to_string(kTextSize) + " characters of the text, so at most " +
-                     std::to_string(kTextSize - 1));
+        return Usage(Format(Tr("the signature is {1} characters long; with the space before "
+                               "it, it must leave room in the {2} characters of the text, so "
+                               "at most {3}"),
+                            latin1.size(), kTextSize, kTextSize - 1));
     }
     return " " + std::string(latin1);
 }

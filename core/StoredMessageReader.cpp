@@ -8,6 +8,7 @@
 #include "core/Layout.h"
 #include "core/MessageFields.h"
 #include "core/StoredMessage.h"
+#include "core/Translate.h"
 
 namespace pelmora {
 namespace {
@@ -289,8 +290,9 @@ Inspection InspectStoredMessage(std::string_view file) {
 }
 
 std::string ProblemText(const LayoutProblem& p) {
-    return "at offset " + std::to_string(p.offset) + " (" + p.field + "): expected " + p.expected +
-           ", found " + p.found;
+    // The field's name and the bytes are the layout's own words, the same in every language.
+    return Format(Tr("at offset {1} ({2}): expected {3}, found {4}"), p.offset, p.field, p.expected,
+                  p.found);
 }
 
 }  // namespace pelmora

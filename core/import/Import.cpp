@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/Translate.h"
 #include "core/import/Decoders.h"
 #include "core/import/ImportChecks.h"
 
@@ -24,26 +25,30 @@ std::string Readable() {
         names.emplace_back("JPEG");
     }
     if (names.size() == 4) {
-        return "the formats read are BMP, PNG, GIF and JPEG";
+        return Tr("the formats read are BMP, PNG, GIF and JPEG");
     }
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        list += (i == 0 ? "" : i + 1 == names.size() ? " " + Tr("and") + " " : ", ") + names[i];
     }
-    return "this build reads " + list + (names.size() == 1 ? " only" : "");
+    return Format(names.size() == 1 ? Tr("this build reads {1} only") : Tr("this build reads {1}"),
+                  list);
 }
 
-std::string WithArticle(const std::string& name) {
-    const bool an = name == "HDR" || name == "ICO" || name == "SVG" || name == "EXR" ||
-                    name == "XCF" || name == "XPM" || name == "AVIF";
-    return (an ? "an " : "a ") + name;
+// English says "an" before the names read with a vowel first.
+bool TakesAn(const std::string& name) {
+    return name == "HDR" || name == "ICO" || name == "SVG" || name == "EXR" || name == "XCF" ||
+           name == "XPM" || name == "AVIF";
 }
 
 Failure NotReadable(const DetectedFormat& format, const std::string& name) {
     if (format.name.empty()) {
-        return InvalidContent(name, "it is not a picture of a known format; " + Readable());
+        return InvalidContent(name,
+                              Format(Tr("it is not a picture of a known format; {1}"), Readable()));
     }
-    return InvalidContent(name, "it is " + WithArticle(format.name) + " picture; " + Readable());
+    return InvalidContent(name, Format(TakesAn(format.name) ? Tr("it is an {1} picture; {2}")
+                                                            : Tr("it is a {1} picture; {2}"),
+                                       format.name, Readable()));
 }
 
 // Enough of a file's start for every signature DetectPictureFormat knows.

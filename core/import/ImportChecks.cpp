@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include "core/Layout.h"
+#include "core/Translate.h"
 
 namespace pelmora::decoding {
 namespace {
 
 std::string SizeText(std::int64_t width, std::int64_t height) {
-    return std::to_string(width) + "×" + std::to_string(height) + " pixels";
+    return Format(Tr("{1}×{2} pixels"), width, height);
 }
 
 }  // namespace
@@ -17,23 +18,24 @@ std::string SizeText(std::int64_t width, std::int64_t height) {
 std::optional<Failure> CheckDimensions(std::int64_t width, std::int64_t height,
                                        const ImportOptions& options, const std::string& name) {
     if (width <= 0 || height <= 0) {
-        return InvalidContent(name, "its header gives the picture as " + SizeText(width, height) +
-                                        ", which holds no pixel");
+        return InvalidContent(name, Format(Tr("its header gives the picture as {1}, which holds no "
+                                              "pixel"),
+                                           SizeText(width, height)));
     }
     if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
-        return InvalidContent(
-            name, "the picture is " + SizeText(width, height) + ", more than this tool reads");
+        return InvalidContent(name, Format(Tr("the picture is {1}, more than this tool reads"),
+                                           SizeText(width, height)));
     }
     if (!options.fit && (width != kPictureWidth || height != kPictureHeight)) {
-        return InvalidContent(name, "the picture is " + std::to_string(width) + "×" +
-                                        std::to_string(height) +
-                                        " pixels, not 72×28 (add --fit to scale it)");
+        return InvalidContent(
+            name, Format(Tr("the picture is {1}×{2} pixels, not 72×28 (add --fit to scale it)"),
+                         width, height));
     }
     return std::nullopt;
 }
 
 Failure Damaged(const std::string& name, const std::string& format, const std::string& why) {
-    return InvalidContent(name, "it is a damaged " + format + " (" + why + ")");
+    return InvalidContent(name, Format(Tr("it is a damaged {1} ({2})"), format, why));
 }
 
 Failure OutOfMemory(const std::string& name) {
@@ -68,9 +70,9 @@ Result<std::string> ReadHead(const ByteSource& source, std::size_t count, const 
 }
 
 Failure NeedsTooMuchMemory(const std::string& name, const std::string& format) {
-    return InvalidContent(name, "decoding this " + format + " would take more than " +
-                                    std::to_string(kDecoderMemory >> 20U) +
-                                    " MiB of memory, more than this tool allows");
+    return InvalidContent(name, Format(Tr("decoding this {1} would take more than {2} MiB of "
+                                          "memory, more than this tool allows"),
+                                       format, kDecoderMemory >> 20U));
 }
 
 }  // namespace pelmora::decoding

@@ -2,6 +2,7 @@
 // What every build of the phone library says, with gammu or without.
 #include <utility>
 
+#include "core/Translate.h"
 #include "core/phone/Phone.h"
 
 namespace pelmora::phone {
@@ -44,7 +45,7 @@ std::string NumberList(const std::vector<int>& numbers) {
 
 std::string NoConfigurationAdvice(const std::vector<std::string>& files) {
     std::string advice =
-        "No phone is set up for gammu: none of these configuration files exists:\n";
+        Tr("No phone is set up for gammu: none of these configuration files exists:") + "\n";
     for (const std::string& file : files) {
         advice += "  " + file + "\n";
     }
@@ -56,8 +57,9 @@ std::string NoConfigurationAdvice(const std::vector<std::string>& files) {
             break;
         }
     }
-    advice += "Write one, such as " + suggested + ", for a phone or modem on a USB cable:\n\n" +
-              kSampleConfiguration;
+    advice +=
+        Format(Tr("Write one, such as {1}, for a phone or modem on a USB cable:"), suggested) +
+        "\n\n" + kSampleConfiguration;
     advice.pop_back();  // the caller ends the message's last line
     return advice;
 }

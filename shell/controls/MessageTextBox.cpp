@@ -5,6 +5,7 @@
 #include <QTextBlock>
 
 #include "core/LineBreaks.h"
+#include "core/Translate.h"
 #include "core/TypedText.h"
 
 namespace {
@@ -89,7 +90,7 @@ void MessageTextBox::keepWithinRules() {
                    fits < std::size_t(inserted.size())) {
             kept = before + inserted.left(qsizetype(fits)) + after;
             cursorAt = int(before.size() + qsizetype(fits));
-            reason = QStringLiteral("Text is full");
+            reason = QString::fromStdString(pelmora::Tr("Text is full"));
         }
     }
     if (kept != now) {

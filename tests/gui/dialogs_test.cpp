@@ -49,7 +49,7 @@ private slots:
             buttons = int(box->buttons().size());
             box->button(QMessageBox::Ok)->click();
         });
-        dialogs.MsgBox(nullptr, QString::fromUtf8(form1text::Help));
+        dialogs.MsgBox(nullptr, QString::fromStdString(form1text::Help()));
         QCOMPARE(title, QStringLiteral("Pelmora"));
         QCOMPARE(icon, int(QMessageBox::NoIcon));
         QCOMPARE(buttons, 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/StoredMessage.h"
+#include "core/Translate.h"
 #include "core/module1/Module1.h"
 #include "windows/form1/PhoneProgress.h"
 
@@ -32,11 +33,11 @@ std::string Sentence(const pelmora::Failure& failure) {
     return text;
 }
 
-// "Part 1 of 3 stored at location 4": what a progress line says when a part is done.
-pelmora::phone::PartDone Reporting(const ProgressLine& progress, const char* what) {
-    return [progress, what](int part, int parts, int number) {
-        progress("Part " + std::to_string(part) + " of " + std::to_string(parts) + " " + what +
-                 " " + std::to_string(number));
+// "Part 1 of 3 stored at location 4": what a progress line says when a part is done; the
+// pattern is translated here, on the event thread, before the work starts.
+pelmora::phone::PartDone Reporting(const ProgressLine& progress, const std::string& pattern) {
+    return [progress, pattern](int part, int parts, int number) {
+        progress(pelmora::Format(pattern, part, parts, number));
     };
 }
 
@@ -49,22 +50,23 @@ void StoreInPhone(const pelmora::phone::Setup& setup, QWidget* window) {
     }
     Module1::Platform& platform = Module1::CurrentPlatform();
     pelmora::Result<pelmora::phone::Stored> stored = pelmora::phone::Stored{};
-    RunOffTheEventThread(
-        window, ConnectingLine, [&](pelmora::phone::Cancel& cancel, const ProgressLine& progress) {
-            stored = pelmora::phone::Store(setup, *file, std::nullopt,
-                                           Reporting(progress, "stored at location"), &cancel);
-        });
+    const std::string done = pelmora::Tr("Part {1} of {2} stored at location {3}");
+    RunOffTheEventThread(window, pelmora::Tr(ConnectingLine),
+                         [&](pelmora::phone::Cancel& cancel, const ProgressLine& progress) {
+                             stored = pelmora::phone::Store(setup, *file, std::nullopt,
+                                                            Reporting(progress, done), &cancel);
+                         });
     if (!stored) {
         platform.MsgBox(Sentence(stored.failure()));
         return;
     }
     const pelmora::phone::Stored& s = stored.value();
-    std::string where = "folder " + std::to_string(s.folder);
+    std::string where = pelmora::Format(pelmora::Tr("folder {1}"), s.folder);
     if (!s.folderName.empty()) {
         where = s.folderName + " (" + where + ")";
     }
-    platform.MsgBox("Loaded to phone: " + where + ", locations " +
-                    pelmora::phone::NumberList(s.locations) + ".");
+    platform.MsgBox(pelmora::Format(pelmora::Tr("Loaded to phone: {1}, locations {2}."), where,
+                                    pelmora::phone::NumberList(s.locations)));
 }
 
 void SendThroughPhone(const pelmora::phone::Setup& setup, QWidget* window) {
@@ -79,28 +81,29 @@ void SendThroughPhone(const pelmora::phone::Setup& setup, QWidget* window) {
         platform.MsgBox(Sentence(configured.failure()));
         return;
     }
-    const std::string answer = platform.InputBox(NumberPrompt);
+    const std::string answer = platform.InputBox(pelmora::Tr(NumberPrompt));
     if (answer.empty()) {
         return;  // Cancel
     }
     const pelmora::Result<pelmora::Address> to =
-        pelmora::ParseSendingNumber(answer, "the recipient");
+        pelmora::ParseSendingNumber(answer, pelmora::Tr("the recipient"));
     if (!to) {
         platform.MsgBox(Sentence(to.failure()));
         return;
     }
     pelmora::Result<std::vector<int>> sent = std::vector<int>{};
-    RunOffTheEventThread(
-        window, ConnectingLine, [&](pelmora::phone::Cancel& cancel, const ProgressLine& progress) {
-            sent = pelmora::phone::Send(setup, *file, to.value(), std::nullopt,
-                                        Reporting(progress, "sent, message reference"), &cancel);
-        });
+    const std::string done = pelmora::Tr("Part {1} of {2} sent, message reference {3}");
+    RunOffTheEventThread(window, pelmora::Tr(ConnectingLine),
+                         [&](pelmora::phone::Cancel& cancel, const ProgressLine& progress) {
+                             sent = pelmora::phone::Send(setup, *file, to.value(), std::nullopt,
+                                                         Reporting(progress, done), &cancel);
+                         });
     if (!sent) {
         platform.MsgBox(Sentence(sent.failure()));
         return;
     }
-    platform.MsgBox("Sent to " + to.value().Text() + " as sms: message references " +
-                    pelmora::phone::NumberList(sent.value()) + ".");
+    platform.MsgBox(pelmora::Format(pelmora::Tr("Sent to {1} as sms: message references {2}."),
+                                    to.value().Text(), pelmora::phone::NumberList(sent.value())));
 }
 
 }  // namespace phonekeys

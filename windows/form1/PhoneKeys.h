@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Translate.h"
 #include "core/phone/Phone.h"
 
 class QWidget;
@@ -19,11 +20,11 @@ void StoreInPhone(const pelmora::phone::Setup& setup = {}, QWidget* window = nul
 void SendThroughPhone(const pelmora::phone::Setup& setup = {}, QWidget* window = nullptr);
 
 // The hint line's text while each runs.
-inline const char* const StoreHint = "Load to phone";
-inline const char* const SendHint = "Send as sms";
+inline const char* const StoreHint = pelmora::N_("Load to phone");
+inline const char* const SendHint = pelmora::N_("Send as sms");
 // The progress box's first line.
-inline const char* const ConnectingLine = "Connecting to the phone...";
+inline const char* const ConnectingLine = pelmora::N_("Connecting to the phone...");
 inline const char* const NumberPrompt =
-    "Send to which number? Digits, with + in front for an international number.";
+    pelmora::N_("Send to which number? Digits, with + in front for an international number.");
 
 }  // namespace phonekeys

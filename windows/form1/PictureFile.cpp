@@ -9,6 +9,7 @@
 #include "core/ReadFile.h"
 #include "core/StoredMessage.h"
 #include "core/StoredMessageReader.h"
+#include "core/Translate.h"
 #include "core/import/Import.h"
 
 namespace form1file {
@@ -18,7 +19,8 @@ pelmora::Result<Opened> ReadMessage(const std::string& path, std::string_view by
     const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes);
     if (!m.valid()) {
         std::string reason =
-            "it is not a stored picture message (" + pelmora::ProblemText(m.problems.front()) + ")";
+            pelmora::Format(pelmora::Tr("it is not a stored picture message ({1})"),
+                            pelmora::ProblemText(m.problems.front()));
         return pelmora::InvalidContent(path, reason);
     }
     Opened opened;

@@ -83,8 +83,9 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
 }
 
 // The hint line names a phone command at once: talking to the phone can take seconds.
+// An added hint, in the user's language.
 void ShowHint(QLabel* line, const char* hint) {
-    line->setText(QString::fromUtf8(hint));
+    line->setText(QString::fromStdString(pelmora::Tr(hint)));
     line->repaint();
 }
 
@@ -384,12 +385,13 @@ void Form1::ShowOpenFile() {
 }
 
 void Form1::ShowHelp() {
-    dialogs_.MsgBox(this, QString::fromUtf8(form1text::Help));
+    dialogs_.MsgBox(this, QString::fromStdString(form1text::Help()));
 }
 
 void Form1::ImportWithDialog() {
-    const QString path = dialogs_.OpenFileName(this, QString::fromUtf8(form1text::ImportTitle),
-                                               QString::fromUtf8(form1text::ImportFilter));
+    const QString path =
+        dialogs_.OpenFileName(this, QString::fromStdString(pelmora::Tr(form1text::ImportTitle)),
+                              QString::fromStdString(pelmora::Tr(form1text::ImportFilter)));
     if (!path.isEmpty()) {
         OpenPictureFile(path.toStdString());
     }
@@ -401,7 +403,8 @@ void Form1::OpenDroppedFiles(const std::vector<std::string>& paths) {
     }
     OpenPictureFile(paths.front());
     if (paths.size() > 1) {
-        L1->setText(QStringLiteral("First of %1 files").arg(paths.size()));
+        L1->setText(QString::fromStdString(pelmora::Format(
+            pelmora::TrN("First of {1} file", "First of {1} files", paths.size()), paths.size())));
     }
 }
 
@@ -512,7 +515,9 @@ void Form1::Pic2_MouseDown(Qt::MouseButton button, QPoint at) {
 void Form1::Pic2_MouseMove(QPoint at, Qt::MouseButtons buttons) {
     const bool onGrid = at.x() >= 1 && at.x() <= pelmora::kPictureWidth && at.y() >= 1 &&
                         at.y() <= pelmora::kPictureHeight;
-    L1->setText(onGrid ? QStringLiteral("Col %1, Row %2").arg(at.x()).arg(at.y()) : QString());
+    L1->setText(onGrid ? QString::fromStdString(
+                             pelmora::Format(pelmora::Tr("Col {1}, Row {2}"), at.x(), at.y()))
+                       : QString());
     if (drawing_ && buttons.testFlag(Qt::LeftButton)) {
         PaintTo(at);
     }

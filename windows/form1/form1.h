@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Layout.h"
+#include "core/Translate.h"
 #include "shell/controls/ControlFont.h"
 #include "shell/controls/CurrentFolders.h"
 #include "shell/controls/HotSpot.h"
@@ -146,15 +148,23 @@ inline const FontDescription L1{QStringLiteral("System"), 9.75, true, Charset::C
 namespace form1text {
 // The caption every release has shown, and users' screenshots carry: kept apart from the version.
 inline const char* const Title = "Pelmora v1.01";
-// "Mirr Vert" and "Programm" are the program's own spelling, kept as users know them.
-inline const char* const Help =
+// "Mirr Vert" and "Programm" are the program's own spelling, kept as users know them; the six
+// lines users have always seen stay as they are in every language.
+inline const char* const GivenHelp =
     "F1 - Help\rF2 - Swap Color\rF3 - Mirr Vert\rF4 - Convert to .smo\rCtrl+O - Open BMP "
-    "file\rEsc - Exit Programm"
-    // The newer keys come after the six lines users have always seen, which stay as they were.
-    "\rF5 - Load to phone\rF6 - Send as sms\rCtrl+I - Import picture or .smi"
-    "\rCtrl+L - Latin letters\rCtrl+Z - Undo\rCtrl+Y - Redo\rClick screen - Draw";
-inline const char* const ImportTitle = "Import picture";
-inline const char* const ImportFilter =
+    "file\rEsc - Exit Programm";
+// The newer keys come after them, in the user's language (a line each, joined by CR as above).
+inline const char* const AddedHelp = pelmora::N_(
+    "F5 - Load to phone\nF6 - Send as sms\nCtrl+I - Import picture or .smi\nCtrl+L - Latin letters"
+    "\nCtrl+Z - Undo\nCtrl+Y - Redo\nClick screen - Draw");
+// The help box's text: the given lines, then the added ones.
+inline std::string Help() {
+    std::string text = std::string(GivenHelp) + "\n" + pelmora::Tr(AddedHelp);
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    return text;
+}
+inline const char* const ImportTitle = pelmora::N_("Import picture");
+inline const char* const ImportFilter = pelmora::N_(
     "Pictures and messages (*.bmp *.png *.gif *.jpg *.jpeg *.smi);;"
-    "Pictures (*.bmp *.png *.gif *.jpg *.jpeg);;Stored messages (*.smi);;All files (*)";
+    "Pictures (*.bmp *.png *.gif *.jpg *.jpeg);;Stored messages (*.smi);;All files (*)");
 }  // namespace form1text

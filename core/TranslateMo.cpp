@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Where the system has no gettext: the catalogue read by MoCatalogue, the language from
+// LANGUAGE, LC_ALL, LC_MESSAGES or LANG.
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+
+#include "core/MoCatalogue.h"
+#include "core/Translate.h"
+
+namespace pelmora {
+namespace {
+
+std::optional<MoCatalogue>& Catalogue() {
+    static std::optional<MoCatalogue> catalogue;
+    return catalogue;
+}
+
+}  // namespace
+
+void StartTranslations() {
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");  // numbers in the texts and files keep their one form
+    const char* language = std::getenv("LANGUAGE");  // NOLINT(concurrency-mt-unsafe): at start-up
+    Catalogue() = LoadCatalogue(LocaleFolder(), WantedLanguages(language != nullptr ? language : "",
+                                                                MessagesLocaleFromEnvironment()));
+}
+
+std::string Tr(std::string_view text) {
+    const std::string* found = Catalogue() ? Catalogue()->Find(text) : nullptr;
+    return found != nullptr ? *found : std::string(text);
+}
+
+std::string TrN(std::string_view singular, std::string_view plural, unsigned long n) {
+    const std::string* found = Catalogue() ? Catalogue()->FindPlural(singular, n) : nullptr;
+    return found != nullptr ? *found : std::string(n == 1 ? singular : plural);
+}
+
+}  // namespace pelmora
