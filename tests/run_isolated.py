@@ -120,6 +120,11 @@ def main():
         with open(os.path.join(work, "launcher"), "w") as f:
             f.write(f"{os.getpid()}\n")
         env = {k: v for k, v in os.environ.items() if k not in SESSION}
+        # Every test reads the programs' English unless it asks for a language itself.
+        env.pop("LANGUAGE", None)
+        env["LC_MESSAGES"] = "C.UTF-8"
+        if "LC_ALL" in env:
+            env["LC_ALL"] = "C.UTF-8"
         for variable, folder in FOLDERS.items():
             path = os.path.join(work, folder)
             os.mkdir(path, 0o700 if variable == "XDG_RUNTIME_DIR" else 0o755)
