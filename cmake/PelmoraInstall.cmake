@@ -27,11 +27,20 @@ function(pelmora_install_compressed file destination)
     endif()
 endfunction()
 
-# pelmora_install_man_page(pelmora-cli.1.in): the page with its footer's version, into man1.
+# pelmora_install_man_page(pelmora-cli.1.in): the page with its footer's version, into man1;
+# pelmora_install_man_page(pelmora-cli.ru.1.in ru): a translation, as pelmora-cli.1 into
+# the language's man1 (share/man/ru/man1), where man finds it for that language.
 function(pelmora_install_man_page template)
     get_filename_component(name ${template} NAME_WLE)
-    configure_file(${template} ${CMAKE_CURRENT_BINARY_DIR}/${name} @ONLY)
+    set(folder ${CMAKE_CURRENT_BINARY_DIR})
+    set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+    if(ARGC GREATER 1)
+        string(REPLACE ".${ARGV1}." "." name ${name})
+        set(folder ${CMAKE_CURRENT_BINARY_DIR}/${ARGV1})
+        set(destination ${CMAKE_INSTALL_MANDIR}/${ARGV1}/man1)
+    endif()
+    configure_file(${template} ${folder}/${name} @ONLY)
     if(UNIX)
-        pelmora_install_compressed(${CMAKE_CURRENT_BINARY_DIR}/${name} ${CMAKE_INSTALL_MANDIR}/man1)
+        pelmora_install_compressed(${folder}/${name} ${destination})
     endif()
 endfunction()

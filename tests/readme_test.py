@@ -20,7 +20,8 @@ import checks  # noqa: E402
 
 SOURCE, BIN, PHONE = sys.argv[1], sys.argv[2], sys.argv[3] in ("ON", "1", "TRUE")
 SET_UP = ("make ", "sudo ", "cmake ")
-RUN = ("build/bin/pelmora-cli ", "mkdir ")
+RUN = ("build/bin/pelmora-cli ", "mkdir ", "LANGUAGE=ru build/bin/pelmora-cli ",
+       "LANGUAGE=de build/bin/pelmora-cli ")
 PHONE_COMMANDS = ("build/bin/pelmora-cli store ", "build/bin/pelmora-cli send ")
 
 with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:

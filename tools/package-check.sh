@@ -67,6 +67,12 @@ for page in pelmora pelmora-cli; do
     check "man -w $page finds the installed page" sh -c 'man -w "$0" | grep -qx "/usr/share/man/man1/$0.1.gz"' "$page"
     check "man $page renders without warnings" sh -c '! MANWIDTH=80 man --warnings "$0" 2>&1 >/dev/null | grep .' "$page"
 done
+check "man -L ru finds the Russian pelmora-cli page and renders it without warnings" \
+    sh -c 'man -L ru -w pelmora-cli | grep -qx /usr/share/man/ru/man1/pelmora-cli.1.gz &&
+           ! MANWIDTH=80 man -L ru --warnings pelmora-cli 2>&1 >/dev/null | grep .'
+check "LANGUAGE=ru and LANGUAGE=de /usr/bin/pelmora-cli --help speak Russian and German" \
+    sh -c 'LANGUAGE=ru /usr/bin/pelmora-cli --help | grep -q "^Использование: pelmora-cli" &&
+           LANGUAGE=de /usr/bin/pelmora-cli --help | grep -q "^Aufruf: pelmora-cli"'
 check "the desktop entry names the window's class" \
     grep -qx "StartupWMClass=Pelmora" /usr/share/applications/org.pelmora.Pelmora.desktop
 check "desktop-file-validate: the desktop entry, no hints" \

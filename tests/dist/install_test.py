@@ -28,6 +28,7 @@ ICON_SIZES = (16, 32, 48, 64, 128, 256)
 EXPECTED = [
     ("bin/pelmora-cli", 0o755),
     ("share/man/man1/pelmora-cli.1.gz", 0o644),
+    ("share/man/ru/man1/pelmora-cli.1.gz", 0o644),
     ("share/locale/ru/LC_MESSAGES/pelmora.mo", 0o644),
     ("share/locale/de/LC_MESSAGES/pelmora.mo", 0o644),
     ("share/bash-completion/completions/pelmora-cli", 0o644),

@@ -105,6 +105,15 @@ def languages_present():
     assert {"ru", "de"} <= set(LANGUAGES), LANGUAGES
 
 
+@checks.case("the Russian manual page names every option the English one does")
+def manual_pages():
+    def options(name):
+        with open(os.path.join(ROOT, "cli", name), encoding="utf-8") as f:
+            return set(re.findall(r"\\-\\-[a-z][a-z\\-]*", f.read()))
+    missing = sorted(options("pelmora-cli.1.in") - options("pelmora-cli.ru.1.in"))
+    assert not missing, f"not in cli/pelmora-cli.ru.1.in: {missing}"
+
+
 def language_checks(language):
     path = os.path.join(PO, f"{language}.po")
     translated = {e["msgid"]: e for e in entries(path)}
