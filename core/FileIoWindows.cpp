@@ -1,4 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -85,11 +89,20 @@ bool StandardErrorIsTerminal() {
 }
 
 std::filesystem::path ProgramFile() {
-    wchar_t* self = nullptr;
-    if (::_get_wpgmptr(&self) != 0 || self == nullptr) {
-        return {};
+    std::wstring self(MAX_PATH, L'\0');
+    while (self.size() <= 32768) {  // the longest path Windows has
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < self.size()) {
+            self.resize(length);
+            return std::filesystem::path(self);
+        }
+        self.resize(self.size() * 2);  // cut short: try a larger buffer
     }
-    return std::filesystem::path(self);
+    return {};
 }
 
 Result<void> Rename(const std::filesystem::path& from, const std::filesystem::path& to,

@@ -66,56 +66,56 @@ private:
         return true;
     }
 
-    using Value_ = std::optional<unsigned long>;
+    using Number = std::optional<unsigned long>;
 
-    Value_ Conditional(int depth) {
+    Number Conditional(int depth) {
         if (depth > kDeepestRule) {
             return std::nullopt;
         }
-        const Value_ test = Or(depth);
+        const Number test = Or(depth);
         if (!test || !Take("?")) {
             return test;
         }
-        const Value_ yes = Conditional(depth + 1);
+        const Number yes = Conditional(depth + 1);
         if (!yes || !Take(":")) {
             return std::nullopt;
         }
-        const Value_ no = Conditional(depth + 1);
+        const Number no = Conditional(depth + 1);
         if (!no) {
             return std::nullopt;
         }
         return *test != 0 ? yes : no;
     }
-    Value_ Or(int depth) {
-        Value_ v = And(depth);
+    Number Or(int depth) {
+        Number v = And(depth);
         while (v && Take("||")) {
-            const Value_ r = And(depth);
-            v = r ? Value_(*v != 0 || *r != 0 ? 1 : 0) : std::nullopt;
+            const Number r = And(depth);
+            v = r ? Number(*v != 0 || *r != 0 ? 1 : 0) : std::nullopt;
         }
         return v;
     }
-    Value_ And(int depth) {
-        Value_ v = Equality(depth);
+    Number And(int depth) {
+        Number v = Equality(depth);
         while (v && Take("&&")) {
-            const Value_ r = Equality(depth);
-            v = r ? Value_(*v != 0 && *r != 0 ? 1 : 0) : std::nullopt;
+            const Number r = Equality(depth);
+            v = r ? Number(*v != 0 && *r != 0 ? 1 : 0) : std::nullopt;
         }
         return v;
     }
-    Value_ Equality(int depth) {
-        Value_ v = Relation(depth);
+    Number Equality(int depth) {
+        Number v = Relation(depth);
         while (v) {
             const bool equal = Take("==");
             if (!equal && !Take("!=")) {
                 break;
             }
-            const Value_ r = Relation(depth);
-            v = r ? Value_((*v == *r) == equal ? 1 : 0) : std::nullopt;
+            const Number r = Relation(depth);
+            v = r ? Number((*v == *r) == equal ? 1 : 0) : std::nullopt;
         }
         return v;
     }
-    Value_ Relation(int depth) {
-        Value_ v = Sum(depth);
+    Number Relation(int depth) {
+        Number v = Sum(depth);
         while (v) {
             int op = 0;
             if (Take("<=")) {
@@ -129,7 +129,7 @@ private:
             } else {
                 break;
             }
-            const Value_ r = Sum(depth);
+            const Number r = Sum(depth);
             if (!r) {
                 return std::nullopt;
             }
@@ -141,20 +141,20 @@ private:
         }
         return v;
     }
-    Value_ Sum(int depth) {
-        Value_ v = Product(depth);
+    Number Sum(int depth) {
+        Number v = Product(depth);
         while (v) {
             const bool plus = Take("+");
             if (!plus && !Take("-")) {
                 break;
             }
-            const Value_ r = Product(depth);
-            v = r ? Value_(plus ? *v + *r : *v - *r) : std::nullopt;
+            const Number r = Product(depth);
+            v = r ? Number(plus ? *v + *r : *v - *r) : std::nullopt;
         }
         return v;
     }
-    Value_ Product(int depth) {
-        Value_ v = Unary(depth);
+    Number Product(int depth) {
+        Number v = Unary(depth);
         while (v) {
             char op = 0;
             if (Take("*")) {
@@ -166,7 +166,7 @@ private:
             } else {
                 break;
             }
-            const Value_ r = Unary(depth);
+            const Number r = Unary(depth);
             if (!r) {
                 return std::nullopt;
             }
@@ -175,16 +175,16 @@ private:
         }
         return v;
     }
-    Value_ Unary(int depth) {
+    Number Unary(int depth) {
         if (depth > kDeepestRule) {
             return std::nullopt;
         }
         if (Take("!")) {
-            const Value_ v = Unary(depth + 1);
-            return v ? Value_(*v == 0 ? 1 : 0) : std::nullopt;
+            const Number v = Unary(depth + 1);
+            return v ? Number(*v == 0 ? 1 : 0) : std::nullopt;
         }
         if (Take("(")) {
-            const Value_ v = Conditional(depth + 1);
+            const Number v = Conditional(depth + 1);
             return v && Take(")") ? v : std::nullopt;
         }
         Blanks();
@@ -198,7 +198,7 @@ private:
             number = number * 10 + static_cast<unsigned long>(text_[at_] - '0');
             ++at_;
         }
-        return at_ > start ? Value_(number) : std::nullopt;
+        return at_ > start ? Number(number) : std::nullopt;
     }
 
     std::string_view text_;

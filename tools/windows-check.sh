@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds pelmora-cli for Windows with MinGW-w64, runs it under Wine and checks that it does
-# what the Linux build does: the same 544 bytes for the same input, and the same pictures
-# from the BMP reader of the picture import for every BMP kind and every hostile BMP.
+# what the Linux build does: the same 544 bytes for the same input, the same pictures
+# from the BMP reader of the picture import for every BMP kind and every hostile BMP, and
+# the texts in Russian and German from the catalogues beside it.
 # Debian has no MinGW builds of libpng, libjpeg-turbo or giflib, so the Windows build reads
 # BMP only and refuses PNG, JPEG and GIF by name; the check says so and tests that refusal.
 # Where Wine cannot run, it still cross-compiles and says that it skipped the run.
@@ -30,7 +31,7 @@ for f in "$root"/core/import/*.cpp; do
     sources+=("$f")
 done
 for f in "${sources[@]}"; do
-    case "$f" in *Posix.cpp | */main.cpp | */TransliterationIcu.cpp) continue ;; esac
+    case "$f" in *Posix.cpp | *Gettext.cpp | */main.cpp | */TransliterationIcu.cpp) continue ;; esac
     "$cxx" -std=c++20 -O2 -Wall -Wextra -Werror -I"$root" -I"$work/include" \
         -c "$f" -o "$work/$(basename "$f").o" &
     while [ "$(jobs -r | wc -l)" -ge 2 ]; do wait -n; done
@@ -103,4 +104,15 @@ case "$message" in
     *"this build has no phone support"*) echo "ok: store says the build has no phone support" ;;
     *) echo "FAIL: store without gammu said: $message"; status=1 ;;
 esac
+# The catalogues beside the program, as an installed one has them: Windows reads them itself.
+mkdir -p bin share/locale
+cp pelmora-cli.exe bin/
+cp -r "$root/build/share/locale/." share/locale/
+for row in "ru|Использование: pelmora-cli" "de|Aufruf: pelmora-cli" "fr|Usage: pelmora-cli"; do
+    message=$(LANGUAGE=${row%%|*} "$wine" bin/pelmora-cli.exe --help 2>&1 | tr -d '\r' || true)
+    case "$message" in
+        *"${row#*|}"*) echo "ok: LANGUAGE=${row%%|*} pelmora-cli.exe --help says ${row#*|}" ;;
+        *) echo "FAIL: LANGUAGE=${row%%|*} pelmora-cli.exe --help said: ${message:0:200}"; status=1 ;;
+    esac
+done
 exit $status
