@@ -19,6 +19,9 @@ inline constexpr const char* kTextDomain = "pelmora";
 // of the language LANGUAGE, LC_ALL, LC_MESSAGES or LANG asks for, found beside the program:
 // ../share/locale/LL/LC_MESSAGES/pelmora.mo, both where it is installed and in the build tree.
 void StartTranslations();
+// The catalogue alone, the locale left as it is: for a module loaded into a program that has
+// started its translations, and that holds its own copy of the core.
+void OpenCatalogue();
 
 // The text in the user's language, or as it is when the catalogue lacks it.
 [[nodiscard]] std::string Tr(std::string_view text);

@@ -28,6 +28,10 @@ Translations& State() {
 void StartTranslations() {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // numbers in the texts and files keep their one form
+    OpenCatalogue();
+}
+
+void OpenCatalogue() {
     const char* messages = std::setlocale(LC_MESSAGES, nullptr);
     const char* language = std::getenv("LANGUAGE");  // NOLINT(concurrency-mt-unsafe): at start-up
     const std::filesystem::path folder = LocaleFolder();

@@ -21,6 +21,10 @@ std::optional<MoCatalogue>& Catalogue() {
 void StartTranslations() {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // numbers in the texts and files keep their one form
+    OpenCatalogue();
+}
+
+void OpenCatalogue() {
     const char* language = std::getenv("LANGUAGE");  // NOLINT(concurrency-mt-unsafe): at start-up
     Catalogue() = LoadCatalogue(LocaleFolder(), WantedLanguages(language != nullptr ? language : "",
                                                                 MessagesLocaleFromEnvironment()));

@@ -15,6 +15,7 @@
 #include "core/Pdu.h"
 #include "core/Product.h"
 #include "core/ReadFile.h"
+#include "core/Translate.h"
 #include "core/phone/PhoneBackend.h"
 
 namespace pelmora::phone {
@@ -138,25 +139,25 @@ Result<void> CheckLogFile(const std::string& configuration, const char* logfile)
         return {};
     }
     const std::string log = logfile;
-    auto refused = [&configuration, &log](const std::string& why) -> Result<void> {
-        return InvalidContent(configuration, "its logfile \"" + log + "\" " + why,
-                              Failure::Step::Use);
+    auto refused = [&configuration, &log](const char* why,
+                                          const std::string& more = {}) -> Result<void> {
+        return InvalidContent(configuration, Format(Tr(why), log, more), Failure::Step::Use);
     };
     struct stat st {};
     if (::stat(log.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
-            return refused("is a folder");
+            return refused(N_("its logfile \"{1}\" is a folder"));
         }
         if (S_ISFIFO(st.st_mode)) {
-            return refused("is a FIFO, which gammu would wait on for ever");
+            return refused(N_("its logfile \"{1}\" is a FIFO, which gammu would wait on for ever"));
         }
         if (!S_ISREG(st.st_mode)) {
-            return refused("is a device or socket, not a file");
+            return refused(N_("its logfile \"{1}\" is a device or socket, not a file"));
         }
         return {};
     }
     if (errno != ENOENT) {
-        return refused("cannot be used: " + std::string(std::strerror(errno)));
+        return refused(N_("its logfile \"{1}\" cannot be used: {2}"), std::strerror(errno));
     }
     // A new file is made in a folder that is there.
     const std::size_t slash = log.find_last_of('/');
@@ -164,14 +165,15 @@ Result<void> CheckLogFile(const std::string& configuration, const char* logfile)
                                : slash == 0               ? std::string("/")
                                                           : log.substr(0, slash);
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return refused("cannot be made: its folder \"" + folder + "\" is not there");
+        return refused(N_("its logfile \"{1}\" cannot be made: its folder \"{2}\" is not there"),
+                       folder);
     }
     return {};
 }
 
 Result<void> ReadConfiguration(const Session& session, const Setup& setup) {
     if (session.get() == nullptr) {
-        return PhoneRefusal("gammu could not start: there is not enough memory");
+        return PhoneRefusal(Tr("gammu could not start: there is not enough memory"));
     }
     const Result<std::string> chosen = ConfigurationFile(setup);
     if (!chosen) {
@@ -182,17 +184,19 @@ Result<void> ReadConfiguration(const Session& session, const Setup& setup) {
     const GSM_Error search = GSM_FindGammuRC(&found, file.c_str());
     const std::unique_ptr<INI_Section, IniDeleter> config(found);
     if (search != ERR_NONE || config == nullptr) {
-        return InvalidContent(file, "gammu cannot read it: " + GammuText(search));
+        return InvalidContent(file, Format(Tr("gammu cannot read it: {1}"), GammuText(search)));
     }
     const std::string section = setup.section == 0 ? std::string("[gammu]")
                                                    : "[gammu" + std::to_string(setup.section) + "]";
     GSM_Config* settings = GSM_GetConfig(session.get(), 0);
     const GSM_Error read = GSM_ReadConfig(config.get(), settings, setup.section);
     if (read == ERR_USING_DEFAULTS || read == ERR_NONE_SECTION) {
-        return PhoneRefusal("the gammu configuration \"" + file + "\" has no section " + section);
+        return PhoneRefusal(
+            Format(Tr("the gammu configuration \"{1}\" has no section {2}"), file, section));
     }
     if (read != ERR_NONE) {
-        return PhoneFailure("reading section " + section + " of the gammu configuration", read);
+        return PhoneFailure(Format(Tr("reading section {1} of the gammu configuration"), section),
+                            read);
     }
     if (Result<void> log = CheckLogFile(file, settings->DebugFile); !log) {
         return log;
@@ -203,8 +207,9 @@ Result<void> ReadConfiguration(const Session& session, const Setup& setup) {
     return {};
 }
 
-Failure CancelledFailure(const std::string& when, const std::string& after) {
-    return PhoneRefusal("cancelled " + when + after);
+// "cancelled before ...", "cancelled while ...", then what was done so far.
+Failure CancelledFailure(const std::string& cancelled, const std::string& after) {
+    return PhoneRefusal(cancelled + after);
 }
 
 Result<void> Connect(const Session& session, const Setup& setup, const Cancel* cancel,
@@ -213,16 +218,16 @@ Result<void> Connect(const Session& session, const Setup& setup, const Cancel* c
         return read;
     }
     if (Cancelled(cancel)) {
-        return CancelledFailure("before connecting to the phone", nothingDone);
+        return CancelledFailure(Tr("cancelled before connecting to the phone"), nothingDone);
     }
     // One try per request: gammu resends a request that times out, and a resent part
     // would reach the recipient twice.
     const GSM_Error init = GSM_InitConnection(session.get(), 1);
     if (Cancelled(cancel)) {
-        return CancelledFailure("while connecting to the phone", nothingDone);
+        return CancelledFailure(Tr("cancelled while connecting to the phone"), nothingDone);
     }
     if (init != ERR_NONE) {
-        return PhoneFailure("connecting to the phone", init);
+        return PhoneFailure(Tr("connecting to the phone"), init);
     }
     return {};
 }
@@ -234,24 +239,23 @@ Result<GSM_SMSMessage> Decoded(const std::string& pdu, int part) {
     const GSM_Error error = GSM_DecodePDUFrame(
         nullptr, &sms, reinterpret_cast<const unsigned char*>(pdu.data()), pdu.size(), &end, TRUE);
     if (error != ERR_NONE) {
-        return PhoneFailure(
-            "gammu cannot read part " + std::to_string(part) + " of " + std::to_string(kParts),
-            error);
+        return PhoneFailure(Format(Tr("gammu cannot read part {1} of {2}"), part, kParts), error);
     }
     return sms;
 }
 
 // "Part 1 went out with message reference 17" or "Parts 1 and 2 went out with message
-// references 17, 18": the parts done so far, in order, and what the phone gave back for each.
-std::string PartsDone(const std::vector<int>& numbers, const char* oneVerb, const char* manyVerb,
-                      const char* what) {
-    const bool many = numbers.size() > 1;
+// references 17, 18": the parts done so far, in order, and what the phone gave back for each,
+// in the sentence for one part or the one for several.
+std::string PartsDone(const std::vector<int>& numbers, const char* one, const char* many) {
     std::string parts;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
-        parts += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(i + 1);
+        parts += (i == 0                    ? ""
+                  : i + 1 == numbers.size() ? " " + Tr("and") + " "
+                                            : ", ") +
+                 std::to_string(i + 1);
     }
-    return (many ? "Parts " : "Part ") + parts + " " + (many ? manyVerb : oneVerb) + " " + what +
-           (many ? "s " : " ") + NumberList(numbers);
+    return Format(Tr(numbers.size() > 1 ? many : one), parts, NumberList(numbers));
 }
 
 struct SendReport {
@@ -286,7 +290,7 @@ Result<void> CheckWithGammu(const Setup& setup) {
 Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::optional<int> folder,
                               const PartDone& done, Cancel* cancel) {
     const Session session(cancel);
-    if (Result<void> connected = Connect(session, setup, cancel, ". Nothing was stored");
+    if (Result<void> connected = Connect(session, setup, cancel, ". " + Tr("Nothing was stored"));
         !connected) {
         return connected.failure();
     }
@@ -295,8 +299,8 @@ Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::o
     GSM_SMSFolders folders{};
     if (GSM_GetSMSFolders(session.get(), &folders) == ERR_NONE && folders.Number > 0) {
         if (folder && (*folder < 1 || *folder > folders.Number)) {
-            return PhoneRefusal("the phone has SMS folders 1 to " + std::to_string(folders.Number) +
-                                ", no folder " + std::to_string(*folder));
+            return PhoneRefusal(Format(Tr("the phone has SMS folders 1 to {1}, no folder {2}"),
+                                       folders.Number, *folder));
         }
         for (int i = folders.Number - 1; !folder && i >= 0; --i) {
             if (folders.Folder[i].InboxFolder) {
@@ -310,19 +314,21 @@ Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::o
     // What is in the phone so far, for a message that stops before the end.
     auto storedSoFar = [&stored] {
         return stored.locations.empty()
-                   ? std::string(". Nothing was stored")
-                   : ". " + PartsDone(stored.locations, "is", "are", "stored at location") +
-                         "; delete " + (stored.locations.size() > 1 ? "them" : "it") +
-                         " on the phone, since the picture stays incomplete without the rest";
+                   ? ". " + Tr("Nothing was stored")
+                   : ". " + PartsDone(stored.locations,
+                                      N_("Part {1} is stored at location {2}; delete it on the "
+                                         "phone, since the picture stays incomplete without the "
+                                         "rest"),
+                                      N_("Parts {1} are stored at locations {2}; delete them on "
+                                         "the phone, since the picture stays incomplete without "
+                                         "the rest"));
     };
     for (int part = 1; part <= kParts; ++part) {
-        const std::string step = "storing part " + std::to_string(part) + " of " +
-                                 std::to_string(kParts) + " in folder " +
-                                 std::to_string(stored.folder);
+        const std::string step =
+            Format(Tr("storing part {1} of {2} in folder {3}"), part, kParts, stored.folder);
         if (Cancelled(cancel)) {
-            return CancelledFailure(
-                "before part " + std::to_string(part) + " of " + std::to_string(kParts),
-                storedSoFar());
+            return CancelledFailure(Format(Tr("cancelled before part {1} of {2}"), part, kParts),
+                                    storedSoFar());
         }
         Result<GSM_SMSMessage> sms =
             Decoded(DeliverPdu(file, static_cast<std::size_t>(part)), part);
@@ -336,11 +342,13 @@ Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::o
         message.Location = 0;
         const GSM_Error error = GSM_AddSMS(session.get(), &message);
         if (error == ERR_ABORTED || (error != ERR_NONE && Cancelled(cancel))) {
-            return CancelledFailure("while " + step + ", which may or may not be there",
+            return CancelledFailure(Format(Tr("cancelled while storing part {1} of {2} in folder "
+                                              "{3}, which may or may not be there"),
+                                           part, kParts, stored.folder),
                                     storedSoFar());
         }
         if (error == ERR_FULL) {
-            return PhoneRefusal(step + ": the folder is full" + storedSoFar());
+            return PhoneRefusal(Format(Tr("{1}: the folder is full"), step) + storedSoFar());
         }
         if (error != ERR_NONE) {
             return PhoneFailure(step, error,
@@ -353,10 +361,11 @@ Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::o
         if (message.Location <= 0 || given != stored.locations.end()) {
             const std::string over =
                 message.Location <= 0
-                    ? std::string("another message")
-                    : "part " + std::to_string(given - stored.locations.begin() + 1);
-            std::string refusal = step + ": the folder is full (the phone gave the part location ";
-            refusal += std::to_string(message.Location) + ", where it may be over " + over + ")";
+                    ? Tr("another message")
+                    : Format(Tr("part {1}"), given - stored.locations.begin() + 1);
+            std::string refusal = Format(Tr("{1}: the folder is full (the phone gave the part "
+                                            "location {2}, where it may be over {3})"),
+                                         step, message.Location, over);
             if (!stored.locations.empty()) {
                 refusal += storedSoFar();
             }
@@ -375,7 +384,7 @@ Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& fil
                                        const std::optional<Address>& serviceCentre,
                                        const PartDone& done, Cancel* cancel) {
     const Session session(cancel);
-    if (Result<void> connected = Connect(session, setup, cancel, ". Nothing went out");
+    if (Result<void> connected = Connect(session, setup, cancel, ". " + Tr("Nothing went out"));
         !connected) {
         return connected.failure();
     }
@@ -387,17 +396,18 @@ Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& fil
     std::vector<int> references;
     auto sentSoFar = [&references] {
         return references.empty()
-                   ? std::string(". Nothing went out")
-                   : ". " + PartsDone(references, "went", "went", "out with message reference") +
-                         "; " + (references.size() > 1 ? "they are" : "it is") + " not sent again";
+                   ? ". " + Tr("Nothing went out")
+                   : ". " + PartsDone(references,
+                                      N_("Part {1} went out with message reference {2}; it is not "
+                                         "sent again"),
+                                      N_("Parts {1} went out with message references {2}; they "
+                                         "are not sent again"));
     };
     for (int part = 1; part <= kParts; ++part) {
-        const std::string step =
-            "sending part " + std::to_string(part) + " of " + std::to_string(kParts);
+        const std::string step = Format(Tr("sending part {1} of {2}"), part, kParts);
         if (Cancelled(cancel)) {
-            return CancelledFailure(
-                "before part " + std::to_string(part) + " of " + std::to_string(kParts),
-                sentSoFar());
+            return CancelledFailure(Format(Tr("cancelled before part {1} of {2}"), part, kParts),
+                                    sentSoFar());
         }
         Result<GSM_SMSMessage> sms = Decoded(pdus[static_cast<std::size_t>(part - 1)], part);
         if (!sms) {
@@ -406,7 +416,9 @@ Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& fil
         report = SendReport{true, 0, 0};
         const GSM_Error error = GSM_SendSMS(session.get(), &sms.value());
         if (error == ERR_ABORTED || (error != ERR_NONE && Cancelled(cancel))) {
-            return CancelledFailure("while " + step + ", which may or may not have gone out",
+            return CancelledFailure(Format(Tr("cancelled while sending part {1} of {2}, which may "
+                                              "or may not have gone out"),
+                                           part, kParts),
                                     sentSoFar());
         }
         if (error != ERR_NONE) {
@@ -415,21 +427,24 @@ Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& fil
         const auto deadline = std::chrono::steady_clock::now() + kSendReportWait;
         while (report.waiting && std::chrono::steady_clock::now() < deadline) {
             if (Cancelled(cancel)) {
-                return CancelledFailure("while waiting for the report on part " +
-                                            std::to_string(part) + " of " + std::to_string(kParts) +
-                                            ", which may or may not have gone out",
+                return CancelledFailure(Format(Tr("cancelled while waiting for the report on part "
+                                                  "{1} of {2}, which may or may not have gone "
+                                                  "out"),
+                                               part, kParts),
                                         sentSoFar());
             }
             GSM_ReadDevice(session.get(), TRUE);
         }
         if (report.waiting) {
-            return PhoneRefusal(step + ": the phone gave no report within " +
-                                std::to_string(kSendReportWait.count()) +
-                                " seconds, so the part may or may not have gone out" + sentSoFar());
+            return PhoneRefusal(Format(Tr("{1}: the phone gave no report within {2} seconds, so "
+                                          "the part may or may not have gone out"),
+                                       step, kSendReportWait.count()) +
+                                sentSoFar());
         }
         if (report.status != 0) {
-            return PhoneRefusal(step + ": the network refused it (error " +
-                                std::to_string(report.status) + ")" + sentSoFar());
+            return PhoneRefusal(
+                Format(Tr("{1}: the network refused it (error {2})"), step, report.status) +
+                sentSoFar());
         }
         references.push_back(report.reference);
         if (done) {
@@ -450,6 +465,9 @@ const char pelmora_phone_mark[] = PELMORA_PHONE_MARK;
 extern "C" __attribute__((visibility("default"))) const pelmora::phone::Backend*
 pelmora_phone_backend() {
     using namespace pelmora::phone;
+    // The module's own copy of the core reads the program's catalogue, the locale as it is.
+    static const bool translated = (pelmora::OpenCatalogue(), true);
+    (void)translated;
     static const Backend backend{kBackendAbi, pelmora::kVersionText, &CheckWithGammu,
                                  &StoreWithGammu, &SendWithGammu};
     return &backend;
