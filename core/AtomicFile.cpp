@@ -8,6 +8,7 @@
 
 #include "core/FileIo.h"
 #include "core/FilePath.h"
+#include "core/Translate.h"
 
 namespace pelmora {
 namespace {
@@ -33,7 +34,7 @@ bool IsNameTaken(const Result<void>& written) {
            written.failure().error == EEXIST;
 }
 
-Failure Refused(Failure::Kind kind, const std::string& pathUtf8, const char* detail = "") {
+Failure Refused(Failure::Kind kind, const std::string& pathUtf8, const std::string& detail = {}) {
     Failure f;
     f.kind = kind;
     f.step = Failure::Step::Write;
@@ -144,9 +145,9 @@ Result<void> WriteFileAtomically(const std::string& pathUtf8, std::string_view b
                 return {};
             case fs::file_type::block:
                 return Refused(Failure::Kind::Invalid, pathUtf8,
-                               "it is a disk device, which is never written to");
+                               Tr("it is a disk device, which is never written to"));
             case fs::file_type::socket:
-                return Refused(Failure::Kind::Invalid, pathUtf8, "it is a socket");
+                return Refused(Failure::Kind::Invalid, pathUtf8, Tr("it is a socket"));
             default:
                 // Not seen (a folder on the way that cannot be searched, say): the write
                 // itself reports why.

@@ -13,6 +13,7 @@
 #include "core/FileIo.h"
 #include "core/FileIoSystem.h"
 #include "core/FilePath.h"
+#include "core/Translate.h"
 
 namespace pelmora::fileio {
 namespace {
@@ -289,31 +290,31 @@ Result<void> WriteIntoStream(const std::filesystem::path& path, std::string_view
         const int error = errno;
         Failure f = SystemFailure(Failure::Step::Write, Utf8FromPath(path), error);
         if (error == ENXIO) {
-            f.detail = "it is a FIFO that no program is reading from";
+            f.detail = Tr("it is a FIFO that no program is reading from");
         }
         return f;
     }
     struct stat info {};
     int error = ::fstat(fd, &info) != 0 ? errno : 0;
-    const char* refused = nullptr;
+    std::string refused;
     if (error == 0 && !S_ISFIFO(info.st_mode) && !S_ISCHR(info.st_mode)) {
-        refused = "it is no longer a FIFO or a device";  // replaced since it was looked at
+        refused = Tr("it is no longer a FIFO or a device");  // replaced since it was looked at
     } else if (error == 0 && ::isatty(fd) != 0) {
-        refused = "it is a terminal, where a binary file does not belong";
+        refused = Tr("it is a terminal, where a binary file does not belong");
     }
     // From here the stream takes the bytes at its own pace, as any writer's would.
     const int flags = ::fcntl(fd, F_GETFL);
-    if (error == 0 && refused == nullptr &&
+    if (error == 0 && refused.empty() &&
         (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
         error = errno;
     }
-    if (error == 0 && refused == nullptr) {
+    if (error == 0 && refused.empty()) {
         error = WriteWithoutSigpipe(fd, bytes);
     }
-    if (::close(fd) != 0 && error == 0 && refused == nullptr) {
+    if (::close(fd) != 0 && error == 0 && refused.empty()) {
         error = errno;
     }
-    if (refused != nullptr) {
+    if (!refused.empty()) {
         Failure f = Refusal(Failure::Kind::Invalid, path);
         f.step = Failure::Step::Write;
         f.detail = refused;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/Product.h"
+#include "core/Translate.h"
 #include "core/phone/PhoneBackend.h"
 
 #ifndef PELMORA_PHONE_MODULE
@@ -32,7 +33,7 @@ Failure CannotLoad(const std::string& reason) {
     Failure f;
     f.kind = Failure::Kind::Phone;
     f.step = Failure::Step::Use;
-    f.detail = "the phone support is missing: " + reason;
+    f.detail = Format(Tr("the phone support is missing: {1}"), reason);
     return f;
 }
 
@@ -42,7 +43,7 @@ Failure Unusable(const std::string& path, const std::string& reason) {
     f.kind = Failure::Kind::Phone;
     f.step = Failure::Step::Use;
     f.path = path;
-    f.detail = "the phone support cannot be loaded from it: " + reason;
+    f.detail = Format(Tr("the phone support cannot be loaded from it: {1}"), reason);
     return f;
 }
 
@@ -155,20 +156,19 @@ Result<void> CheckIdentity(const std::string& path, const Ehdr& header) {
     Ehdr own{};
     if (OwnHeader(own)) {
         if (header.e_ident[EI_CLASS] != own.e_ident[EI_CLASS]) {
-            return Unusable(path, std::string("it is a ") +
-                                      (header.e_ident[EI_CLASS] == ELFCLASS32 ? "32" : "64") +
-                                      "-bit module, and this program is " + (kWide ? "64" : "32") +
-                                      "-bit");
+            return Unusable(path, Format(Tr("it is a {1}-bit module, and this program is {2}-bit"),
+                                         header.e_ident[EI_CLASS] == ELFCLASS32 ? "32" : "64",
+                                         kWide ? "64" : "32"));
         }
         if (header.e_ident[EI_DATA] != own.e_ident[EI_DATA] || header.e_machine != own.e_machine) {
-            return Unusable(path, "it is made for another kind of processor (ELF machine " +
-                                      std::to_string(header.e_machine) + ", this program's is " +
-                                      std::to_string(own.e_machine) + ")");
+            return Unusable(path, Format(Tr("it is made for another kind of processor (ELF "
+                                            "machine {1}, this program's is {2})"),
+                                         header.e_machine, own.e_machine));
         }
     }
     if (header.e_type != ET_DYN || header.e_phentsize != sizeof(Phdr) ||
         header.e_shentsize != sizeof(Shdr) || header.e_shstrndx >= header.e_shnum) {
-        return Unusable(path, "it is not a shared object of this program's kind");
+        return Unusable(path, Tr("it is not a shared object of this program's kind"));
     }
     return {};
 }
@@ -188,24 +188,25 @@ Result<void> CheckModule(const std::string& path) {
         return Unusable(path, std::strerror(errno));
     }
     if (S_ISDIR(st.st_mode)) {
-        return Unusable(path, "it is a folder");
+        return Unusable(path, Tr("it is a folder"));
     }
     if (S_ISFIFO(st.st_mode)) {
-        return Unusable(path, "it is a FIFO");
+        return Unusable(path, Tr("it is a FIFO"));
     }
     if (!S_ISREG(st.st_mode)) {
-        return Unusable(path, "it is a device or socket, not a file");
+        return Unusable(path, Tr("it is a device or socket, not a file"));
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
     auto cutShort = [&path, size](std::uint64_t needed) {
-        return Unusable(path, "it is cut short: " + std::to_string(size) +
-                                  " bytes, where its own headers need " + std::to_string(needed));
+        return Unusable(path, Format(Tr("it is cut short: {1} bytes, where its own headers need "
+                                        "{2}"),
+                                     size, needed));
     };
     Ehdr header{};
     if (size < EI_NIDENT ||
         !ReadAt(file.get(), &header, std::min<std::uint64_t>(size, sizeof header), 0) ||
         std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
-        return Unusable(path, "it is not a shared object (no ELF header)");
+        return Unusable(path, Tr("it is not a shared object (no ELF header)"));
     }
     if (size < sizeof header) {
         return cutShort(sizeof header);
@@ -224,14 +225,15 @@ Result<void> CheckModule(const std::string& path) {
         return cutShort(placed.end);
     }
     if (placed.mark.empty()) {
-        return Unusable(path, "it is not Pelmora's phone support (it has no " +
-                                  std::string(kModuleMarkSection) + " section)");
+        return Unusable(path, Format(Tr("it is not Pelmora's phone support (it has no {1} "
+                                        "section)"),
+                                     kModuleMarkSection));
     }
     if (placed.mark != std::string(kModuleMark, sizeof kModuleMark)) {
         std::string mark = placed.mark;
         mark.erase(std::find(mark.begin(), mark.end(), '\0'), mark.end());
-        return Unusable(path, "it is marked \"" + mark + "\", and this program needs \"" +
-                                  std::string(kModuleMark) + "\"");
+        return Unusable(path, Format(Tr("it is marked \"{1}\", and this program needs \"{2}\""),
+                                     mark, kModuleMark));
     }
     return {};
 }

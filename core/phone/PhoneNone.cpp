@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The phone library in a build without gammu: the calls exist and say why they cannot work.
+#include "core/Translate.h"
 #include "core/phone/Phone.h"
 
 namespace pelmora::phone {
@@ -10,8 +11,8 @@ Failure NotBuiltIn() {
     f.kind = Failure::Kind::Phone;
     f.step = Failure::Step::Use;
     f.detail =
-        "this build has no phone support: it was made without gammu "
-        "(PELMORA_WITH_GAMMU=OFF)";
+        Tr("this build has no phone support: it was made without gammu "
+           "(PELMORA_WITH_GAMMU=OFF)");
     return f;
 }
 
