@@ -12,8 +12,9 @@ namespace cli {
 
 std::string Sentence(pelmora::Failure failure) {
     if (failure.path == kStandardStream) {
-        failure.place = pelmora::Tr(
-            failure.step == pelmora::Failure::Step::Write ? "standard output" : "standard input");
+        failure.place = failure.step == pelmora::Failure::Step::Write
+                            ? pelmora::Tr("standard output")
+                            : pelmora::Tr("standard input");
     }
     return pelmora::Describe(failure);
 }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdlib>
 
+#include "core/Translate.h"
 #include "core/import/ImportChecks.h"
 
 namespace pelmora::decoding {
@@ -35,8 +36,9 @@ std::int32_t I32(std::string_view b, std::size_t at) {
     return static_cast<std::int32_t>(U32(b, at));
 }
 
-Failure Refused(const std::string& name, const std::string& why) {
-    return InvalidContent(name, "it is a BMP " + why);
+// "it is a BMP of 2 bits a pixel, which this tool does not read": a kind it does not read.
+Failure Refused(const std::string& name, const std::string& sentence) {
+    return InvalidContent(name, sentence);
 }
 
 bool IsKnownHeaderSize(std::uint32_t size) {
@@ -83,8 +85,9 @@ std::optional<Failure> ReadCoding(std::string_view bytes, std::uint64_t fileSize
     if (IsOs2(l.headerSize) && (compression == kBitfields || compression == kJpeg)) {
         return Refused(name,
                        compression == kBitfields
-                           ? "in OS/2 Huffman coding, which this tool does not read"
-                           : "in OS/2 24-bit run-length coding, which this tool does not read");
+                           ? Tr("it is a BMP in OS/2 Huffman coding, which this tool does not read")
+                           : Tr("it is a BMP in OS/2 24-bit run-length coding, which this tool "
+                                "does not read"));
     }
     switch (compression) {
         case kRgb:
@@ -104,9 +107,9 @@ std::optional<Failure> ReadCoding(std::string_view bytes, std::uint64_t fileSize
         case kRle4: {
             const bool eight = compression == kRle8;
             if (bpp != (eight ? 8 : 4)) {
-                return Refused(name, std::string("in ") + (eight ? "RLE8" : "RLE4") +
-                                         " coding with " + std::to_string(bpp) +
-                                         " bits a pixel, which do not go together");
+                return Refused(name, Format(Tr("it is a BMP in {1} coding with {2} bits a pixel, "
+                                               "which do not go together"),
+                                            eight ? "RLE8" : "RLE4", bpp));
             }
             l.coding = eight ? BmpCoding::Rle8 : BmpCoding::Rle4;
             return std::nullopt;
@@ -114,8 +117,9 @@ std::optional<Failure> ReadCoding(std::string_view bytes, std::uint64_t fileSize
         case kBitfields:
         case kAlphaBitfields: {
             if (bpp != 16 && bpp != 32) {
-                return Refused(name, "with colour masks and " + std::to_string(bpp) +
-                                         " bits a pixel, which do not go together");
+                return Refused(name, Format(Tr("it is a BMP with colour masks and {1} bits a "
+                                               "pixel, which do not go together"),
+                                            bpp));
             }
             l.coding = BmpCoding::Bitfields;
             const bool withAlpha = compression == kAlphaBitfields || l.headerSize >= 56;
@@ -124,29 +128,29 @@ std::optional<Failure> ReadCoding(std::string_view bytes, std::uint64_t fileSize
             const std::size_t inHeader = l.headerSize > 40 ? l.headerSize - 40 : 0;
             maskBytes = needed > inHeader ? needed - inHeader : 0;
             if (fileSize < kMasksAt + needed) {
-                return Damaged(name, "BMP", "the file ends inside its colour masks");
+                return Damaged(name, "BMP", Tr("the file ends inside its colour masks"));
             }
             l.red = MaskOf(U32(bytes, kMasksAt));
             l.green = MaskOf(U32(bytes, kMasksAt + 4));
             l.blue = MaskOf(U32(bytes, kMasksAt + 8));
             l.alpha = MaskOf(withAlpha ? U32(bytes, kMasksAt + 12) : 0);
             if (l.red.mask == 0 && l.green.mask == 0 && l.blue.mask == 0) {
-                return Damaged(name, "BMP", "its colour masks are all empty");
+                return Damaged(name, "BMP", Tr("its colour masks are all empty"));
             }
             if (!Contiguous(l.red) || !Contiguous(l.green) || !Contiguous(l.blue) ||
                 !Contiguous(l.alpha)) {
-                return Damaged(name, "BMP", "a colour mask is not one run of bits");
+                return Damaged(name, "BMP", Tr("a colour mask is not one run of bits"));
             }
             return std::nullopt;
         }
         case kJpeg:
         case kPng:
-            return Refused(name, std::string("holding a ") +
-                                     (compression == kJpeg ? "JPEG" : "PNG") +
-                                     " inside, which this tool does not read");
+            return Refused(name, Format(Tr("it is a BMP holding a {1} inside, which this tool "
+                                           "does not read"),
+                                        compression == kJpeg ? "JPEG" : "PNG"));
         default:
-            return Refused(
-                name, "in a coding (" + std::to_string(compression) + ") this tool does not know");
+            return Refused(name, Format(Tr("it is a BMP in a coding ({1}) this tool does not know"),
+                                        compression));
     }
 }
 
@@ -155,17 +159,18 @@ std::optional<Failure> ReadCoding(std::string_view bytes, std::uint64_t fileSize
 Result<BmpLayout> ReadBmpLayout(std::string_view bytes, std::uint64_t fileSize,
                                 const ImportOptions& options, const std::string& name) {
     if (fileSize < kFileHeader + 4) {
-        return Damaged(name, "BMP", "the file ends inside its header");
+        return Damaged(name, "BMP", Tr("the file ends inside its header"));
     }
     BmpLayout l;
     l.pixelOffset = U32(bytes, 10);
     l.headerSize = U32(bytes, kFileHeader);
     if (!IsKnownHeaderSize(l.headerSize)) {
-        return Refused(name, "with a header of " + std::to_string(l.headerSize) +
-                                 " bytes, which no BMP kind this tool knows has");
+        return Refused(name, Format(Tr("it is a BMP with a header of {1} bytes, which no BMP kind "
+                                       "this tool knows has"),
+                                    l.headerSize));
     }
     if (fileSize < kFileHeader + l.headerSize) {
-        return Damaged(name, "BMP", "the file ends inside its header");
+        return Damaged(name, "BMP", Tr("the file ends inside its header"));
     }
 
     std::int64_t width = 0;
@@ -197,45 +202,46 @@ Result<BmpLayout> ReadBmpLayout(std::string_view bytes, std::uint64_t fileSize,
     l.height = static_cast<int>(std::abs(height));
 
     if (planes != 1) {
-        return Damaged(name, "BMP", "it has " + std::to_string(planes) + " planes, not 1");
+        return Damaged(name, "BMP", Format(Tr("it has {1} planes, not 1"), planes));
     }
     const int bpp = l.bitsPerPixel;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
         return Refused(
-            name, "of " + std::to_string(bpp) + " bits a pixel, which this tool does not read");
+            name,
+            Format(Tr("it is a BMP of {1} bits a pixel, which this tool does not read"), bpp));
     }
     std::size_t maskBytes = 0;
     if (auto refused = ReadCoding(bytes, fileSize, l, compression, maskBytes, name)) {
         return *refused;
     }
     if (l.topDown && (l.coding == BmpCoding::Rle8 || l.coding == BmpCoding::Rle4)) {
-        return Damaged(name, "BMP", "a run-length coded BMP cannot be stored top down");
+        return Damaged(name, "BMP", Tr("a run-length coded BMP cannot be stored top down"));
     }
 
     l.paletteOffset = kFileHeader + l.headerSize + maskBytes;
     if (l.pixelOffset < l.paletteOffset) {
         return Damaged(
             name, "BMP",
-            "its pixels start at byte " + std::to_string(l.pixelOffset) + ", inside its headers");
+            Format(Tr("its pixels start at byte {1}, inside its headers"), l.pixelOffset));
     }
     if (l.pixelOffset >= fileSize) {
-        return Damaged(name, "BMP",
-                       "its pixels start at byte " + std::to_string(l.pixelOffset) +
-                           ", past the end of the file");
+        return Damaged(
+            name, "BMP",
+            Format(Tr("its pixels start at byte {1}, past the end of the file"), l.pixelOffset));
     }
     if (bpp <= 8) {
         const std::uint64_t most = std::uint64_t{1} << static_cast<unsigned>(bpp);
         const std::uint64_t declared = coloursUsed != 0 ? coloursUsed : most;
         if (declared > most) {
             return Damaged(name, "BMP",
-                           "it claims " + std::to_string(declared) + " colours, more than " +
-                               std::to_string(bpp) + "-bit pixels can name");
+                           Format(Tr("it claims {1} colours, more than {2}-bit pixels can name"),
+                                  declared, bpp));
         }
         const std::uint64_t room = (l.pixelOffset - l.paletteOffset) / l.paletteEntrySize;
         if (room < declared && (coloursUsed != 0 || room == 0)) {
-            return Damaged(name, "BMP",
-                           "its palette of " + std::to_string(declared) +
-                               " colours does not fit before its pixels");
+            return Damaged(
+                name, "BMP",
+                Format(Tr("its palette of {1} colours does not fit before its pixels"), declared));
         }
         l.colours = static_cast<std::size_t>(std::min(room, declared));
     }
@@ -247,7 +253,7 @@ Result<BmpLayout> ReadBmpLayout(std::string_view bytes, std::uint64_t fileSize,
         const std::uint64_t needed =
             std::uint64_t{l.stride} * static_cast<std::uint64_t>(l.height - 1) + (bits + 7) / 8;
         if (needed > fileSize - l.pixelOffset) {
-            return Damaged(name, "BMP", "its pixels run past the end of the file");
+            return Damaged(name, "BMP", Tr("its pixels run past the end of the file"));
         }
     }
     return l;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Translate.h"
 #include "core/import/BmpLayout.h"
 #include "core/import/ChunkedRow.h"
 #include "core/import/Decoders.h"
@@ -70,8 +71,7 @@ private:
 
 Failure BadIndex(const std::string& name, unsigned index, std::size_t colours) {
     return Damaged(name, "BMP",
-                   "a pixel names colour " + std::to_string(index) + " of a palette of " +
-                       std::to_string(colours));
+                   Format(Tr("a pixel names colour {1} of a palette of {2}"), index, colours));
 }
 
 // A mask's field widened (or narrowed) to 8 bits, its bits repeated as image viewers do.
@@ -152,7 +152,7 @@ public:
                 if (row_number_ == l_.height - 1 && x_ == l_.width) {
                     break;  // the last row is whole; only its end mark is missing
                 }
-                return Damaged(name_, "BMP", "its pixels run past the end of the file");
+                return Damaged(name_, "BMP", Tr("its pixels run past the end of the file"));
             }
             if (auto failed = window_.Need(p, 2)) {
                 return failed;
@@ -180,7 +180,7 @@ public:
                     break;
                 case 2: {
                     if (p + 2 > size) {
-                        return Damaged(name_, "BMP", "its pixels run past the end of the file");
+                        return Damaged(name_, "BMP", Tr("its pixels run past the end of the file"));
                     }
                     if (auto failed = window_.Need(p, 2)) {
                         return failed;
@@ -190,7 +190,7 @@ public:
                     p += 2;
                     const int x = x_ + dx;
                     if (x > l_.width || row_number_ + dy >= l_.height) {
-                        return Damaged(name_, "BMP", "a jump leads outside the picture");
+                        return Damaged(name_, "BMP", Tr("a jump leads outside the picture"));
                     }
                     for (int i = 0; i < dy; ++i) {
                         EndRow();
@@ -201,7 +201,7 @@ public:
                 default: {
                     const std::size_t stored = four ? (value + 1) / 2 : value;
                     if (p + stored > size) {
-                        return Damaged(name_, "BMP", "its pixels run past the end of the file");
+                        return Damaged(name_, "BMP", Tr("its pixels run past the end of the file"));
                     }
                     if (auto failed = window_.Need(p, stored)) {
                         return failed;

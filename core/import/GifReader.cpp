@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Translate.h"
 #include "core/import/ChunkedRow.h"
 #include "core/import/Decoders.h"
 #include "core/import/ImportChecks.h"
@@ -86,14 +87,14 @@ public:
         const int width = gif_->SWidth;
         const int height = gif_->SHeight;
         if (frame_.Width <= 0 || frame_.Height <= 0) {
-            return Damaged(name_, "GIF", "its first image is empty");
+            return Damaged(name_, "GIF", Tr("its first image is empty"));
         }
         if (frame_.Left < 0 || frame_.Top < 0 || frame_.Left + frame_.Width > width ||
             frame_.Top + frame_.Height > height) {
-            return Damaged(name_, "GIF", "its first image lies outside the picture");
+            return Damaged(name_, "GIF", Tr("its first image lies outside the picture"));
         }
         if (palette_.empty()) {
-            return Damaged(name_, "GIF", "it has no colour table");
+            return Damaged(name_, "GIF", Tr("it has no colour table"));
         }
         for (int y = 0; y < height; ++y) {
             if (y < frame_.Top || y >= frame_.Top + frame_.Height) {
@@ -138,8 +139,8 @@ private:
         for (const GifPixelType index : line_) {
             if (index >= palette_.size()) {
                 return Damaged(name_, "GIF",
-                               "a pixel names colour " + std::to_string(index) +
-                                   " of a palette of " + std::to_string(palette_.size()));
+                               Format(Tr("a pixel names colour {1} of a palette of {2}"), index,
+                                      palette_.size()));
             }
             row_.Add(palette_[index].data());
         }
@@ -182,7 +183,7 @@ Result<ImageRows> ReadFrom(GifSource& source, const ImportOptions& options,
             return GiflibFailure(gif->Error, name);
         }
         if (type == TERMINATE_RECORD_TYPE) {
-            return Damaged(name, "GIF", "it ends before its first image");
+            return Damaged(name, "GIF", Tr("it ends before its first image"));
         }
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
@@ -201,7 +202,7 @@ Result<ImageRows> ReadFrom(GifSource& source, const ImportOptions& options,
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE) {
-            return Damaged(name, "GIF", "it holds a block of no known kind");
+            return Damaged(name, "GIF", Tr("it holds a block of no known kind"));
         }
         if (DGifGetImageDesc(gif) == GIF_ERROR) {
             return GiflibFailure(gif->Error, name);

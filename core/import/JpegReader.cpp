@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Translate.h"
 #include "core/import/Decoders.h"
 #include "core/import/ImportChecks.h"
 #include "core/import/PixelSink.h"
@@ -231,9 +232,9 @@ public:
             return *readFailure_;
         }
         if (state_.tooManyScans) {
-            return Damaged(name, "JPEG",
-                           "it has more than " + std::to_string(kMaxScans) +
-                               " scans, more than this tool reads");
+            return Damaged(
+                name, "JPEG",
+                Format(Tr("it has more than {1} scans, more than this tool reads"), kMaxScans));
         }
         if (state_.code == JERR_OUT_OF_MEMORY) {
             return OutOfMemory(name);
@@ -242,7 +243,8 @@ public:
             return NeedsTooMuchMemory(name, "JPEG");
         }
         if (const std::string kind = UnreadKind(); !kind.empty()) {
-            return InvalidContent(name, "it is " + kind + ", a kind this tool does not read");
+            return InvalidContent(name,
+                                  Format(Tr("it is {1}, a kind this tool does not read"), kind));
         }
         return Damaged(name, "JPEG", std::string("libjpeg: ") + state_.message);
     }
@@ -253,9 +255,9 @@ private:
         const int parameter = state_.errors.msg_parm.i[0];
         switch (state_.code) {
             case JERR_BAD_PRECISION:
-                return "a " + std::to_string(parameter) + "-bit JPEG";
+                return Format(Tr("a {1}-bit JPEG"), parameter);
             case JERR_ARITH_NOTIMPL:
-                return "an arithmetic-coded JPEG";
+                return Tr("an arithmetic-coded JPEG");
             case JERR_SOF_UNSUPPORTED:
                 break;
             default:
@@ -263,14 +265,14 @@ private:
         }
         // Start-of-frame markers: 0xC3 lossless, 0xC5-0xC7 hierarchical; 8 more for arithmetic.
         const bool arithmetic = parameter >= 0xC9;
-        const std::string coding = arithmetic ? " arithmetic-coded" : "";
         switch (parameter & ~8) {
             case 0xC3:
-                return "a lossless" + coding + " JPEG";
+                return arithmetic ? Tr("a lossless arithmetic-coded JPEG") : Tr("a lossless JPEG");
             case 0xC5:
             case 0xC6:
             case 0xC7:
-                return "a hierarchical" + coding + " JPEG";
+                return arithmetic ? Tr("a hierarchical arithmetic-coded JPEG")
+                                  : Tr("a hierarchical JPEG");
             default:
                 return {};
         }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Builds without the system's GIF library (PELMORA_WITH_GIF=OFF) refuse GIF by name.
+#include "core/Translate.h"
 #include "core/import/Decoders.h"
 
 namespace pelmora::decoding {
@@ -10,7 +11,7 @@ bool HasGifReader() {
 
 Result<ImageRows> ReadGif(const ByteSource& /*source*/, const ImportOptions& /*options*/,
                           const std::string& name) {
-    return InvalidContent(name, "this build reads no GIF pictures");
+    return InvalidContent(name, Tr("this build reads no GIF pictures"));
 }
 
 }  // namespace pelmora::decoding

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Builds without the system's JPEG library (PELMORA_WITH_JPEG=OFF) refuse JPEG by name.
+#include "core/Translate.h"
 #include "core/import/Decoders.h"
 
 namespace pelmora::decoding {
@@ -10,7 +11,7 @@ bool HasJpegReader() {
 
 Result<ImageRows> ReadJpeg(const ByteSource& /*source*/, const ImportOptions& /*options*/,
                            const std::string& name) {
-    return InvalidContent(name, "this build reads no JPEG pictures");
+    return InvalidContent(name, Tr("this build reads no JPEG pictures"));
 }
 
 }  // namespace pelmora::decoding

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Builds without the system's PNG library (PELMORA_WITH_PNG=OFF) refuse to write PNG.
+#include "core/Translate.h"
 #include "core/import/PngWriter.h"
 
 namespace pelmora {
@@ -10,7 +11,7 @@ bool CanWritePng() {
 
 Result<std::string> EncodePng(const std::string& /*rgb*/, std::uint32_t /*width*/,
                               std::uint32_t /*height*/, const std::string& name) {
-    return InvalidContent(name, "this build writes no PNG pictures", Failure::Step::Write);
+    return InvalidContent(name, Tr("this build writes no PNG pictures"), Failure::Step::Write);
 }
 
 }  // namespace pelmora

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Translate.h"
 #include "core/import/Decoders.h"
 #include "core/import/ImportChecks.h"
 #include "core/import/PixelSink.h"
@@ -226,7 +227,7 @@ Result<ImageRows> ReadPng(const ByteSource& source, const ImportOptions& options
     const std::string_view bytes = head.value();
     // The size is read and refused in the project's words before libpng sees the file.
     if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") {
-        return Damaged(name, "PNG", "it does not begin with its header chunk");
+        return Damaged(name, "PNG", Tr("it does not begin with its header chunk"));
     }
     PngState state{};
     state.width = BigEndian32(bytes, 16);
@@ -255,7 +256,7 @@ Result<ImageRows> ReadPng(const ByteSource& source, const ImportOptions& options
         return *readFailure;
     }
     if (!state.headerSeen || state.rowsToCome > 0) {
-        return Damaged(name, "PNG", "the file ends before its last row");
+        return Damaged(name, "PNG", Tr("the file ends before its last row"));
     }
     return sink->Picture();
 }

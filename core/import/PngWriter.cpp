@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/import/PngWriter.h"
+#include "core/Translate.h"
 
 #include <png.h>
 
@@ -39,7 +40,7 @@ bool CanWritePng() {
 Result<std::string> EncodePng(const std::string& rgb, std::uint32_t width, std::uint32_t height,
                               const std::string& name) {
     if (rgb.size() != static_cast<std::size_t>(width) * height * 3) {
-        return InvalidContent(name, "the picture's size does not match its pixels",
+        return InvalidContent(name, Tr("the picture's size does not match its pixels"),
                               Failure::Step::Write);
     }
     Encoding out;
@@ -47,12 +48,12 @@ Result<std::string> EncodePng(const std::string& rgb, std::uint32_t width, std::
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        return InvalidContent(name, "there is not enough memory to start libpng",
+        return InvalidContent(name, Tr("there is not enough memory to start libpng"),
                               Failure::Step::Write);
     }
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_write_struct(&png, &info);
-        return InvalidContent(name, "libpng refused the picture: " + out.error,
+        return InvalidContent(name, Format(Tr("libpng refused the picture: {1}"), out.error),
                               Failure::Step::Write);
     }
     png_set_write_fn(png, &out, &Append, &Flush);
