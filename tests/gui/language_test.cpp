@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window in Russian: the texts it has always shown stay as they are, byte for byte, and
 // only the added ones follow the user's language.
+#include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "GuiFixture.h"
@@ -62,6 +64,28 @@ private slots:
         StartedProgram p;
         QTest::mouseMove(p.form1().C1, p.form1().C1->rect().center());
         QCOMPARE(p.form1().L1->text(), QStringLiteral("Open bmp file"));
+    }
+
+    // F6's own texts are Russian, and a refusal starts with a capital letter in Cyrillic too.
+    void sendDialogSpeaksRussian() {
+        QTemporaryDir phone;
+        QFile rc(home_.filePath(".gammurc"));
+        QVERIFY(rc.open(QIODevice::WriteOnly));
+        rc.write("[gammu]\nmodel = dummy\nconnection = none\ndevice = " +
+                 phone.path().toLocal8Bit() + "\n");
+        rc.close();
+        const auto removeRc = qScopeGuard([&rc] { rc.remove(); });
+        StartedProgram p(std::string(), {"abc"});
+        QVERIFY(
+            Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
+        QTest::keyClick(p.form1().windowHandle(), Qt::Key_F6);
+        QCOMPARE(p.dialogs.prompts,
+                 QStringList{QStringLiteral(
+                     "На какой номер отправить? Цифры, для международного номера — с + впереди.")});
+        QCOMPARE(p.dialogs.messages.size(), 1);
+        QVERIFY2(p.dialogs.messages[0].startsWith(
+                     QStringLiteral("Номер получателя \"abc\" — не телефонный номер")),
+                 qPrintable(p.dialogs.messages[0]));
     }
 
     void startUpPromptAndReportStayAsTheyAre() {

@@ -24,11 +24,25 @@ std::optional<pelmora::StoredFile> CurrentMessage() {
                                        {}, Module1::SmiTemplate.bytes());
 }
 
-// A failure as a message box shows it: a sentence that starts with a capital.
+// A failure as a message box shows it: a sentence that starts with a capital, in Russian
+// and German too (Cyrillic а-я and ё, Latin-1's à-þ in UTF-8).
 std::string Sentence(const pelmora::Failure& failure) {
     std::string text = pelmora::Describe(failure);
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    const auto byte = [&text](std::size_t at) {
+        return at < text.size() ? static_cast<unsigned char>(text[at]) : 0U;
+    };
+    if (byte(0) >= 'a' && byte(0) <= 'z') {
+        text[0] = static_cast<char>(byte(0) - 'a' + 'A');
+    } else if (byte(0) == 0xD0 && byte(1) >= 0xB0 && byte(1) <= 0xBF) {  // а-п
+        text[1] = static_cast<char>(byte(1) - 0x20);
+    } else if (byte(0) == 0xD1 && byte(1) >= 0x80 && byte(1) <= 0x8F) {  // р-я
+        text[0] = static_cast<char>(0xD0);
+        text[1] = static_cast<char>(byte(1) + 0x20);
+    } else if (byte(0) == 0xD1 && byte(1) == 0x91) {  // ё
+        text[0] = static_cast<char>(0xD0);
+        text[1] = static_cast<char>(0x81);
+    } else if (byte(0) == 0xC3 && byte(1) >= 0xA0 && byte(1) <= 0xBE && byte(1) != 0xB7) {
+        text[1] = static_cast<char>(byte(1) - 0x20);  // à-þ, but not ÷
     }
     return text;
 }
