@@ -85,6 +85,17 @@ for name, args in SAME:
     checks.check(f"{name} prints the same bytes in Russian and German", same)
 
 
+@checks.case("every help page is no wider in Russian and German than 80 columns or its English")
+def help_fits():
+    wide = []
+    for command in ["", "convert", "preview", "show", "store", "send", "export"]:
+        args = [command, "--help"] if command else ["--help"]
+        width = max([80] + [len(line) for line in run(NONE, *args)[1].split("\n")])
+        for environment in (RU, DE):
+            wide += [line for line in run(environment, *args)[1].split("\n") if len(line) > width]
+    assert not wide, f"{len(wide)} lines too wide, first {wide[:2]}"
+
+
 @checks.case("convert writes the same file, named the same, in Russian")
 def same_file():
     outputs = []
