@@ -6,6 +6,7 @@
 #include "core/Latin1.h"
 #include "core/Layout.h"
 #include "core/MessageFields.h"
+#include "core/Translate.h"
 #include "core/Transliteration.h"
 
 namespace pelmora {
@@ -97,12 +98,14 @@ std::string CodePointName(char32_t c) {
 }
 
 std::string EncodingHint(TextEncoding encoding, std::size_t length) {
-    return std::string(encoding == TextEncoding::kUcs2 ? "Unicode text: " : "Latin-1 text: ") +
-           std::to_string(length) + (length == 1 ? " character" : " characters");
+    return Format(encoding == TextEncoding::kUcs2
+                      ? TrN("Unicode text: {1} character", "Unicode text: {1} characters", length)
+                      : TrN("Latin-1 text: {1} character", "Latin-1 text: {1} characters", length),
+                  length);
 }
 
 std::string OutsidePlaneHint(char32_t c) {
-    return "Refused: " + CodePointName(c);
+    return Format(Tr("Refused: {1}"), CodePointName(c));
 }
 
 Result<std::u16string> InLatinLetters(std::u16string_view text) {

@@ -322,7 +322,8 @@ void Form1::LatinLetters() {
     PictureState before = CurrentPicture(true);
     box->setText(letters);
     if (box->text() != letters) {
-        L1->setText(QStringLiteral("Text is full"));  // a letter may take several
+        L1->setText(
+            QString::fromStdString(pelmora::Tr("Text is full")));  // a letter may take several
     }
     history_.Record(std::move(before));
 }
