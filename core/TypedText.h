@@ -8,6 +8,7 @@
 
 #include "core/Result.h"
 #include "core/StoredMessage.h"
+#include "core/Translate.h"
 
 // The rules a text typed into the window keeps, on UTF-16 as editors hold it: which text
 // item it needs, how much of it fits there beside the signature, and the hint-line words.
@@ -51,6 +52,6 @@ namespace pelmora {
 [[nodiscard]] Result<std::u16string> InLatinLetters(std::u16string_view text);
 
 // What the hint line says when Latin letters were asked for without ICU.
-inline constexpr std::string_view kLatinLettersNeedIcu = "Latin letters need ICU";
+inline constexpr const char* kLatinLettersNeedIcu = N_("Latin letters need ICU");
 
 }  // namespace pelmora

@@ -310,8 +310,7 @@ void Form1::LatinLetters() {
         {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())});
     if (!latin) {
         L1->setText(latin.failure().kind == pelmora::Failure::Kind::System
-                        ? QString::fromUtf8(pelmora::kLatinLettersNeedIcu.data(),
-                                            qsizetype(pelmora::kLatinLettersNeedIcu.size()))
+                        ? QString::fromStdString(pelmora::Tr(pelmora::kLatinLettersNeedIcu))
                         : QString::fromStdString(pelmora::Describe(latin.failure())));
         return;
     }
