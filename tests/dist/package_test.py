@@ -74,4 +74,14 @@ def desktop_entry():
     assert re.search(r"^StartupWMClass=\S+$", listing, re.M), listing
 
 
+
+@checks.case("the package carries the Russian and German catalogues and the Russian manual page")
+def languages():
+    listing = subprocess.run(["dpkg-deb", "-c", DEB], capture_output=True, text=True,
+                             check=True).stdout
+    for path in ("/share/locale/ru/LC_MESSAGES/pelmora.mo",
+                 "/share/locale/de/LC_MESSAGES/pelmora.mo", "/share/man/ru/man1/pelmora-cli.1.gz"):
+        assert path in listing, f"{path} not in the package"
+
+
 checks.finish("package: ")
