@@ -31,9 +31,12 @@ std::string Sentence(const pelmora::Failure& failure) {
     const auto byte = [&text](std::size_t at) {
         return at < text.size() ? static_cast<unsigned char>(text[at]) : 0U;
     };
+    const bool cyrillicFirstHalf = byte(0) == 0xD0 && byte(1) >= 0xB0 && byte(1) <= 0xBF;  // а-п
+    const bool latin1 =
+        byte(0) == 0xC3 && byte(1) >= 0xA0 && byte(1) <= 0xBE && byte(1) != 0xB7;  // à-þ, but not ÷
     if (byte(0) >= 'a' && byte(0) <= 'z') {
         text[0] = static_cast<char>(byte(0) - 'a' + 'A');
-    } else if (byte(0) == 0xD0 && byte(1) >= 0xB0 && byte(1) <= 0xBF) {  // а-п
+    } else if (cyrillicFirstHalf || latin1) {
         text[1] = static_cast<char>(byte(1) - 0x20);
     } else if (byte(0) == 0xD1 && byte(1) >= 0x80 && byte(1) <= 0x8F) {  // р-я
         text[0] = static_cast<char>(0xD0);
@@ -41,8 +44,6 @@ std::string Sentence(const pelmora::Failure& failure) {
     } else if (byte(0) == 0xD1 && byte(1) == 0x91) {  // ё
         text[0] = static_cast<char>(0xD0);
         text[1] = static_cast<char>(0x81);
-    } else if (byte(0) == 0xC3 && byte(1) >= 0xA0 && byte(1) <= 0xBE && byte(1) != 0xB7) {
-        text[1] = static_cast<char>(byte(1) - 0x20);  // à-þ, but not ÷
     }
     return text;
 }
