@@ -18,8 +18,6 @@ namespace {
 // Far more than any 99-character text, even spelt with four-byte characters.
 constexpr std::uint64_t kMaxTextFile = 64ULL * 1024U;
 
-constexpr std::string_view kUnknownRule = "ICU has no transliteration rule";
-
 // "U+00E9", and with ICU its name: "U+1F600 GRINNING FACE".
 std::string CodePointName(char32_t c, bool named) {
     char code[16];
@@ -102,7 +100,8 @@ MessageText Ucs2Item(const std::string& utf8, std::string_view signatureSuffix) 
 
 bool IsTextUsageError(const pelmora::Failure& f) {
     return f.kind == pelmora::Failure::Kind::Invalid &&
-           ((f.limit > 0 && f.size > f.limit) || f.detail.rfind(kUnknownRule, 0) == 0);
+           ((f.limit > 0 && f.size > f.limit) ||
+            f.detail.rfind(pelmora::Tr(pelmora::kUnknownRule), 0) == 0);
 }
 
 std::optional<Encoding> EncodingNamed(std::string_view name) {

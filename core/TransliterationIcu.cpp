@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Translate.h"
 #include "core/Transliteration.h"
 
 // The names ICU's headers give its functions carry its version ("utrans_openU_72").
@@ -47,7 +48,8 @@ const Icu& LoadedIcu() {
         void* i18n = ::dlopen("libicui18n.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL);
         if (uc == nullptr || i18n == nullptr) {
             const char* why = ::dlerror();
-            loaded.problem = why != nullptr ? why : "ICU " U_ICU_VERSION_SHORT " is not installed";
+            loaded.problem =
+                why != nullptr ? why : Format(Tr("ICU {1} is not installed"), U_ICU_VERSION_SHORT);
         }
         Find(uc, PELMORA_ICU_NAME(u_strFromUTF8), loaded.fromUtf8);
         Find(uc, PELMORA_ICU_NAME(u_strToUTF8), loaded.toUtf8);
@@ -57,7 +59,8 @@ const Icu& LoadedIcu() {
         Find(i18n, PELMORA_ICU_NAME(utrans_transUChars), loaded.transform);
         Find(i18n, PELMORA_ICU_NAME(utrans_close), loaded.close);
         if (loaded.problem.empty() && !loaded.transforms()) {
-            loaded.problem = "ICU " U_ICU_VERSION_SHORT " lacks the transliterator's functions";
+            loaded.problem =
+                Format(Tr("ICU {1} lacks the transliterator's functions"), U_ICU_VERSION_SHORT);
         }
         return loaded;
     }();
@@ -65,7 +68,8 @@ const Icu& LoadedIcu() {
 }
 
 Failure Missing(const std::string& why) {
-    Failure f = InvalidContent({}, "transliteration needs ICU: " + why, Failure::Step::Use);
+    Failure f =
+        InvalidContent({}, Format(Tr("transliteration needs ICU: {1}"), why), Failure::Step::Use);
     f.kind = Failure::Kind::System;
     return f;
 }
@@ -137,17 +141,16 @@ Result<std::string> TransliterateUtf8(std::string_view utf8, std::string_view ru
     }
     std::u16string text;
     if (!ToUtf16(icu, utf8, text)) {
-        return InvalidContent({}, "the text is not valid UTF-8", Failure::Step::Use);
+        return InvalidContent({}, Tr("the text is not valid UTF-8"), Failure::Step::Use);
     }
     std::string error;
     if (!Transform(icu, rule, text, error)) {
-        return InvalidContent(
-            {}, "ICU has no transliteration rule '" + std::string(rule) + "' (" + error + ")",
-            Failure::Step::Use);
+        return InvalidContent({}, Tr(kUnknownRule) + " '" + std::string(rule) + "' (" + error + ")",
+                              Failure::Step::Use);
     }
     // Only what the rule left outside ISO-8859-1 is folded further: accents it kept stay.
     if (!Transform(icu, "[^\\u0000-\\u00FF] Latin-ASCII", text, error)) {
-        return InvalidContent({}, "ICU's Latin-ASCII transform failed (" + error + ")",
+        return InvalidContent({}, Format(Tr("ICU's Latin-ASCII transform failed ({1})"), error),
                               Failure::Step::Use);
     }
     return ToUtf8(icu, text);
