@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the system has no gettext: the catalogue read by MoCatalogue, the language from
-// LANGUAGE, LC_ALL, LC_MESSAGES or LANG.
+// LANGUAGE, LC_ALL, LC_MESSAGES or LANG, else from the system's settings.
 #include <clocale>
 #include <cstdlib>
 #include <optional>
 
 #include "core/MoCatalogue.h"
 #include "core/Translate.h"
+#include "core/UserLanguage.h"
 
 namespace pelmora {
 namespace {
@@ -26,8 +27,12 @@ void StartTranslations() {
 
 void OpenCatalogue() {
     const char* language = std::getenv("LANGUAGE");  // NOLINT(concurrency-mt-unsafe): at start-up
-    Catalogue() = LoadCatalogue(LocaleFolder(), WantedLanguages(language != nullptr ? language : "",
-                                                                MessagesLocaleFromEnvironment()));
+    std::string locale = MessagesLocaleFromEnvironment();
+    if (locale.empty()) {
+        locale = UserLanguage();
+    }
+    Catalogue() =
+        LoadCatalogue(LocaleFolder(), WantedLanguages(language != nullptr ? language : "", locale));
 }
 
 std::string Tr(std::string_view text) {
