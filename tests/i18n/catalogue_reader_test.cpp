@@ -62,7 +62,7 @@ TEST_P(MsgfmtOutput, FindsTextsAndPluralFormsByRussianRule) {
 INSTANTIATE_TEST_SUITE_P(Catalogue, MsgfmtOutput,
                          testing::Values(Endianness{"little", PELMORA_FIXTURE_LITTLE},
                                          Endianness{"big", PELMORA_FIXTURE_BIG}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Each a catalogue msgfmt wrote, then damaged: refused with the file's name, never read
 // outside its bytes.

@@ -48,6 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Environment{"language_over_lang", "ru", "de_DE.UTF-8", "файл пуст"},
                     Environment{"none", nullptr, nullptr, "the file is empty"},
                     Environment{"no_catalogue", "fr", "C", "the file is empty"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
