@@ -127,6 +127,11 @@ std::string CheckCombination(const Arguments& a) {
     if (std::string phone = CheckPhoneCombination(a); !phone.empty()) {
         return phone;
     }
+    if (Is(a, kFetch)) {
+        return a.inputs.empty() ? std::string()
+                                : Format(Tr("fetch reads the phone and takes no file ({1})"),
+                                         pelmora::QuotedName(a.inputs.front()));
+    }
     if (a.inputs.empty()) {
         if (Is(a, kShow)) {
             return Tr("name the .smi file to show");
@@ -134,7 +139,7 @@ std::string CheckCombination(const Arguments& a) {
         return IsPhoneCommand(a) ? Format(Tr("name the picture or the .smi file to {1}"), a.command)
                                  : Tr("name the bitmap to read");
     }
-    if (!Is(a, kConvert) && a.inputs.size() > 1) {
+    if (!Is(a, kConvert | kStore) && a.inputs.size() > 1) {
         return Format(Tr("{1} takes one file"), a.command);
     }
     if (std::count(a.inputs.begin(), a.inputs.end(), kStandardStream) +
@@ -146,14 +151,21 @@ std::string CheckCombination(const Arguments& a) {
         std::find(a.inputs.begin(), a.inputs.end(), kStandardStream) != a.inputs.end()) {
         return Tr("standard input has no name to give its output in -O DIR; use -o OUT");
     }
-    if (IsPhoneCommand(a) && pelmora::IsStoredMessageName(a.inputs.front())) {
-        if (const char* option = PictureOnlyOption(a)) {
-            return Format(Tr("{1} is for a picture; {2} already holds its text, signature and "
-                             "picture"),
-                          option, pelmora::QuotedName(a.inputs.front()));
+    for (const std::string& input : a.inputs) {
+        if (IsPhoneCommand(a) && pelmora::IsStoredMessageName(input)) {
+            if (const char* option = PictureOnlyOption(a)) {
+                return Format(Tr("{1} is for a picture; {2} already holds its text, signature "
+                                 "and picture"),
+                              option, pelmora::QuotedName(input));
+            }
         }
     }
-    if (a.inputs.size() > 1 && !a.outputDir) {
+    if (Is(a, kStore) && a.inputs.size() > 1 && a.textFile == kStandardStream) {
+        return Tr(
+            "standard input can be read once, and each picture reads its text: give the "
+            "text in a file or with --text");
+    }
+    if (Is(a, kConvert) && a.inputs.size() > 1 && !a.outputDir) {
         return a.output ? Tr("-o names one output file; use -O DIR for several inputs")
                         : Tr("several inputs need an output folder: -O DIR");
     }

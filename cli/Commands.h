@@ -17,6 +17,7 @@ namespace cli {
 [[nodiscard]] int Store(const Arguments& arguments);
 [[nodiscard]] int Send(const Arguments& arguments);
 [[nodiscard]] int Export(const Arguments& arguments);
+[[nodiscard]] int Fetch(const Arguments& arguments);
 
 // A usage failure as the tool reports it, and its status 2.
 [[nodiscard]] int UsageFailure(const std::string& command, const pelmora::Failure& failure);

@@ -19,9 +19,9 @@ using pelmora::N_;
 // The commands that make a message from a picture, and those that talk to the phone.
 constexpr unsigned kMessage = kConvert | kStore | kSend | kExport;
 constexpr unsigned kPicture = kMessage | kPreview;
-constexpr unsigned kPhone = kStore | kSend;
+constexpr unsigned kPhone = kStore | kSend | kFetch;
 constexpr unsigned kStoredFields = kConvert | kStore | kExport;
-constexpr unsigned kAll = kPicture | kShow;
+constexpr unsigned kAll = kPicture | kShow | kFetch;
 
 constexpr std::string_view kAutoIsNotRaw = pelmora::N_(
     "--auto reads the picture as it looks; --no-invert and --no-flip are for the raw reading");
@@ -138,8 +138,9 @@ const std::array kOptionTable = {
                N_("choose what to write: --format")},
     OptionSpec{"--folder", "N",
                N_("the phone's SMS folder as gammu numbers them (gammu\n"
-                  "getsmsfolders); default the first inbox, for export 1"),
-               kStore | kExport, &Arguments::folder, nullptr, &CheckFolder},
+                  "getsmsfolders); default the first inbox, for export 1,\n"
+                  "for fetch every folder"),
+               kStore | kExport | kFetch, &Arguments::folder, nullptr, &CheckFolder},
     OptionSpec{"--gammurc", "FILE",
                N_("the gammu configuration (default: where gammu looks,\n"
                   "~/.gammurc, /etc/gammurc)"),
@@ -152,6 +153,9 @@ const std::array kOptionTable = {
                kConvert | kExport, &Arguments::output},
     OptionSpec{"-O", "DIR", N_("the output folder: each input's name with .smi"), kConvert,
                &Arguments::outputDir},
+    OptionSpec{"-O", "DIR", N_("the folder the messages go into, each as a .smi file"), kFetch,
+               &Arguments::outputDir, nullptr, nullptr, false, kFetch,
+               N_("name the folder to write the messages into: -O DIR")},
     OptionSpec{"-n,--no-clobber", "",
                N_("keep an output file that exists (by default it is replaced,\n"
                   "as the window does)"),
@@ -217,20 +221,24 @@ const std::array kCommandTable = {
                  N_("Checks a stored-message file against the layout and prints what it carries:\n"
                     "service centre, sender, time stamps, concatenation, text and picture;\n"
                     "- reads the file from standard input."),
-                 N_("A file that is not a stored message at all is said to be so in two lines,\n"
+                 N_("What export writes (PDU lines, AT commands, a gammu backup, also\n"
+                    "gammu-smsd's .smsbackup files) is read back the same way, told by its\n"
+                    "content; a field that format does not hold is none (null in the JSON).\n"
+                    "A file that is not a stored message at all is said to be so in two lines,\n"
                     "with the number of checks it fails; --verbose lists them.\n"
                     "Exit status: 0 the layout holds, 1 it does not (every difference is listed)\n"
                     "or the file cannot be read, 2 usage error.")},
-    CommandEntry{"store", kStore, &Store,
-                 N_("put the message into the phone's memory, as received"),
+    CommandEntry{"store", kStore, &Store, N_("put messages into the phone's memory, as received"),
                  N_("pelmora-cli store [convert's options] [FIELDS]\n"
                     "                         [--gammurc FILE] [--section N] [--folder N]\n"
-                    "                         BMP | FILE.smi"),
-                 N_("Puts the picture message into the phone as the three parts of one received\n"
+                    "                         BMP... | FILE.smi..."),
+                 N_("Puts each picture message into the phone as the three parts of one received\n"
                     "message, through gammu, so that the phone lists it and it can be forwarded\n"
                     "from there. A picture is converted first; a .smi file goes as it is, after\n"
-                    "the checks of show."),
-                 N_("One line per part on standard error, the folder and locations at the end.\n"
+                    "the checks of show. Several files go in one connection to the phone."),
+                 N_("One line per part on standard error, the folder and locations at the end;\n"
+                    "with several files one line a file and a summary instead, and a file that\n"
+                    "fails is reported while the others go on.\n"
                     "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error.")},
     CommandEntry{"send", kSend, &Send, N_("send the message through the phone"),
                  N_("pelmora-cli send --to NUMBER [convert's options] [--smsc NUMBER]\n"
@@ -251,6 +259,20 @@ const std::array kCommandTable = {
                     "which gammu restoresms and gammu addsms put into a phone."),
                  N_("Without -o it is printed. Exit status: 0 written, 1 an input failed, 2 usage\n"
                     "error.")},
+    CommandEntry{
+        "fetch", kFetch, &Fetch, N_("read the phone's picture messages into .smi files"),
+        N_("pelmora-cli fetch [--gammurc FILE] [--section N] [--folder N] [-q]\n"
+           "                         -O DIR"),
+        N_("Reads every picture message the phone holds (every folder, or the one given),\n"
+           "with its parts linked as gammu links them, and writes each as a stored-message\n"
+           "file into DIR, under a name of its own that no file there has yet. The phone\n"
+           "keeps its messages."),
+        N_("One line a message on standard error, a summary at the end. A message of\n"
+           "which parts are missing is named with them and not written: a stored\n"
+           "message holds all three. One that does not fit a stored message (another\n"
+           "sender's length, other coding) is named with the reason.\n"
+           "Exit status: 0 read (and every complete message written), 1 the phone or a\n"
+           "write failed, 2 usage error.")},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ enum CommandSet : unsigned {
     kStore = 1U << 3U,
     kSend = 1U << 4U,
     kExport = 1U << 5U,
+    kFetch = 1U << 6U,
 };
 
 // One option, spelt once: the parser, --help and the checks on the man page all read it here.

@@ -256,6 +256,9 @@ int RunExport(const ExportRequest& request) {
 }
 
 int Store(const Arguments& a) {
+    if (a.inputs.size() > 1) {
+        return StoreFiles(a);
+    }
     const pelmora::Result<StoreRequest> request = StoreRequestOf(a, std::time(nullptr));
     return request ? RunStore(request.value()) : UsageFailure(a.command, request.failure());
 }

@@ -58,4 +58,8 @@ struct ExportRequest {
 [[nodiscard]] int RunSend(const SendRequest& request);
 [[nodiscard]] int RunExport(const ExportRequest& request);
 
+// store with several files: each built and checked, then all stored in one connection, one
+// line a file and a summary; a file that fails is reported and the others go on (exit 1).
+[[nodiscard]] int StoreFiles(const Arguments& arguments);
+
 }  // namespace cli

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdio>
+#include <optional>
 
 #include "cli/Commands.h"
 #include "cli/Input.h"
 #include "cli/PreviewText.h"
+#include "core/ExportReader.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
 #include "core/StoredMessage.h"
@@ -75,30 +78,107 @@ void PrintField(const char* label, const std::string& value) {
     std::printf("%s%s\n", line.c_str(), value.c_str());
 }
 
-void PrintProblem(const pelmora::LayoutProblem& p) {
-    std::printf("%s\n",
-                pelmora::Format(pelmora::Tr("problem {1}"), pelmora::ProblemText(p)).c_str());
+// What show prints of a message: the stored file's fields, or those of an exported one,
+// where a field the format does not hold is absent.
+struct Shown {
+    pelmora::Inspection m;
+    std::optional<std::string> format;  // an exported message's: "pdu", "at", "gammu"
+    std::optional<std::string> serviceCentre;
+    std::optional<std::string> sender;
+    std::optional<std::string> recipient;
+    std::optional<std::string> headerTime;
+    std::optional<std::array<std::string, 3>> recordTimes;
+    bool timesWithoutZone = false;
+};
+
+Shown ShownOf(const pelmora::Inspection& m) {
+    Shown s;
+    s.m = m;
+    s.serviceCentre = m.serviceCentre;
+    s.sender = m.sender;
+    s.headerTime = m.headerTime;
+    s.recordTimes = m.recordTimes;
+    return s;
 }
 
-void PrintText(const std::string& path, const pelmora::Inspection& m) {
+Shown ShownOf(const pelmora::ExportedMessage& e) {
+    Shown s;
+    s.m = e.inspection;
+    s.format = pelmora::ExportedFormatName(e.format);
+    s.serviceCentre = e.serviceCentre;
+    s.sender = e.sender;
+    s.recipient = e.recipient;
+    s.recordTimes = e.recordTimes;
+    s.timesWithoutZone = !e.timesHaveZone;
+    return s;
+}
+
+void PrintProblem(const Shown& s, const pelmora::LayoutProblem& p) {
+    // An exported message has no offsets of its own: the field names the part.
+    const std::string problem = s.format
+                                    ? pelmora::Format(pelmora::Tr("{1}: expected {2}, found {3}"),
+                                                      p.field, p.expected, p.found)
+                                    : pelmora::ProblemText(p);
+    std::printf("%s\n", pelmora::Format(pelmora::Tr("problem {1}"), problem).c_str());
+}
+
+// What the file was found to hold, as the report's first line names it.
+std::string WhatItHolds(const Shown& s) {
+    if (!s.format) {
+        return pelmora::Tr("a stored picture message");
+    }
+    if (*s.format == "pdu") {
+        return pelmora::Tr("a picture message in PDU lines");
+    }
+    return *s.format == "at" ? pelmora::Tr("a picture message in AT commands")
+                             : pelmora::Tr("a picture message in a gammu SMS backup");
+}
+
+void PrintText(const std::string& path, const Shown& s) {
     using pelmora::Format;
     using pelmora::Tr;
-    if (m.valid()) {
-        std::printf(
-            "%s\n",
-            Format(Tr("{1}: a stored picture message, layout valid"), ShownPath(path)).c_str());
-    } else {
+    const pelmora::Inspection& m = s.m;
+    if (!s.format) {
+        if (m.valid()) {
+            std::printf(
+                "%s\n",
+                Format(Tr("{1}: a stored picture message, layout valid"), ShownPath(path)).c_str());
+        } else {
+            std::printf("%s\n",
+                        Format(pelmora::TrN("{1}: {2} problem with the layout",
+                                            "{1}: {2} problems with the layout", m.problems.size()),
+                               ShownPath(path), m.problems.size())
+                            .c_str());
+        }
+    } else if (m.valid()) {
         std::printf("%s\n",
-                    Format(pelmora::TrN("{1}: {2} problem with the layout",
-                                        "{1}: {2} problems with the layout", m.problems.size()),
-                           ShownPath(path), m.problems.size())
-                        .c_str());
+                    Format(Tr("{1}: {2}, layout valid"), ShownPath(path), WhatItHolds(s)).c_str());
+    } else {
+        std::printf("%s\n", Format(pelmora::TrN("{1}: {2}, {3} problem with the layout",
+                                                "{1}: {2}, {3} problems with the layout",
+                                                m.problems.size()),
+                                   ShownPath(path), WhatItHolds(s), m.problems.size())
+                                .c_str());
     }
-    PrintField(pelmora::N_("service centre"), m.serviceCentre);
-    PrintField(pelmora::N_("sender"), m.sender);
-    PrintField(pelmora::N_("time stamps"),
-               Format(Tr("header {1}; records {2}, {3}, {4}"), m.headerTime, m.recordTimes[0],
-                      m.recordTimes[1], m.recordTimes[2]));
+    const std::string none = Tr("none: not in this format");
+    PrintField(pelmora::N_("service centre"), s.serviceCentre.value_or(none));
+    PrintField(pelmora::N_("sender"), s.sender.value_or(none));
+    if (s.recipient) {
+        PrintField(pelmora::N_("recipient"), *s.recipient);
+    }
+    if (s.headerTime && s.recordTimes) {
+        PrintField(pelmora::N_("time stamps"),
+                   Format(Tr("header {1}; records {2}, {3}, {4}"), *s.headerTime,
+                          (*s.recordTimes)[0], (*s.recordTimes)[1], (*s.recordTimes)[2]));
+    } else if (s.recordTimes) {
+        PrintField(pelmora::N_("time stamps"),
+                   Format(s.timesWithoutZone ? Tr("records {1}, {2}, {3} (no time zone in this "
+                                                  "format)")
+                                             : Tr("records {1}, {2}, {3}"),
+                          (*s.recordTimes)[0], (*s.recordTimes)[1], (*s.recordTimes)[2]));
+    } else {
+        PrintField(pelmora::N_("time stamps"), none);
+    }
     PrintField(pelmora::N_("concatenation"),
                Format(Tr("reference {1}, {2} parts, numbered {3}, {4}, {5}"), m.reference, m.parts,
                       m.partNumbers[0], m.partNumbers[1], m.partNumbers[2]));
@@ -113,27 +193,31 @@ void PrintText(const std::string& path, const pelmora::Inspection& m) {
         }
     }
     for (const pelmora::LayoutProblem& p : m.problems) {
-        PrintProblem(p);
+        PrintProblem(s, p);
     }
 }
 
-void PrintJson(const pelmora::Inspection& m) {
+void PrintJson(const Shown& s) {
     using Json = nlohmann::ordered_json;
+    const pelmora::Inspection& m = s.m;
+    auto orNull = [](const std::optional<std::string>& value) {
+        return value ? Json(*value) : Json(nullptr);
+    };
     Json problems = Json::array();
     for (const pelmora::LayoutProblem& p : m.problems) {
-        problems.push_back({{"offset", p.offset},
+        problems.push_back({{"offset", s.format ? Json(nullptr) : Json(p.offset)},
                             {"field", p.field},
                             {"expected", p.expected},
                             {"found", p.found}});
     }
     Json out;
     out["valid"] = m.valid();
-    out["length"] = m.length;
+    out["length"] = s.format ? Json(nullptr) : Json(m.length);  // no 544-byte file
     out["problems"] = problems;
-    out["service_centre"] = m.serviceCentre;
-    out["sender"] = m.sender;
-    out["time_stamps"] = {{"header", m.headerTime},
-                          {"records", {m.recordTimes[0], m.recordTimes[1], m.recordTimes[2]}}};
+    out["service_centre"] = orNull(s.serviceCentre);
+    out["sender"] = orNull(s.sender);
+    out["time_stamps"] = {{"header", orNull(s.headerTime)},
+                          {"records", s.recordTimes ? Json(*s.recordTimes) : Json(nullptr)}};
     out["concatenation"] = {
         {"reference", m.reference},
         {"parts", m.parts},
@@ -142,6 +226,10 @@ void PrintJson(const pelmora::Inspection& m) {
     out["text"] = pelmora::Utf8FromUcs2(TextUnits(m));
     out["encoding"] = m.ucs2 ? "ucs2" : "latin1";
     out["picture"] = m.image.empty() ? Json::array() : Json(PreviewRows(m.image));
+    if (s.format) {
+        out["format"] = *s.format;
+        out["recipient"] = orNull(s.recipient);
+    }
     // Every field is valid UTF-8 as built; replacing keeps the output JSON whatever a field holds.
     std::puts(out.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
 }
@@ -165,8 +253,9 @@ void PrintNotAMessage(const std::string& path, const pelmora::Inspection& m, boo
                                 .c_str());
         return;
     }
+    const Shown shown = ShownOf(m);
     for (const pelmora::LayoutProblem& p : m.problems) {
-        PrintProblem(p);
+        PrintProblem(shown, p);
     }
 }
 
@@ -179,16 +268,31 @@ int Show(const Arguments& a) {
         std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(bytes.failure()).c_str());
         return 1;
     }
+    // Told by its content: a stored message, or the text export wrote.
+    if (!pelmora::StartsAsStoredMessage(bytes.value()) &&
+        pelmora::DetectExportedFormat(bytes.value())) {
+        const pelmora::Result<pelmora::ExportedMessage> exported =
+            pelmora::ReadExportedMessage(bytes.value(), path);
+        if (!exported) {
+            std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(exported.failure()).c_str());
+            return 1;
+        }
+        const Shown shown = ShownOf(exported.value());
+        if (!a.quiet) {
+            a.json ? PrintJson(shown) : PrintText(path, shown);
+        }
+        return shown.m.valid() ? 0 : 1;
+    }
     const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes.value());
     if (a.quiet) {
         return m.valid() ? 0 : 1;
     }
     if (a.json) {
-        PrintJson(m);
+        PrintJson(ShownOf(m));
     } else if (!pelmora::StartsAsStoredMessage(bytes.value())) {
         PrintNotAMessage(path, m, a.verbose);
     } else {
-        PrintText(path, m);
+        PrintText(path, ShownOf(m));
     }
     return m.valid() ? 0 : 1;
 }

@@ -82,6 +82,7 @@ struct Checker {
 };
 
 constexpr unsigned kNationalType = 0xA1;
+constexpr std::size_t kHeaderReference = 9;  // in the user-data header
 constexpr unsigned kInternationalType = 0x91;
 
 // The sender: 5 or 6 digits, national or international, the same in every record.
@@ -178,6 +179,7 @@ Inspection InspectStoredMessage(std::string_view file) {
     const std::size_t streamSize = 1 + 2 * kItemHeadSize + ucs2Bytes + kBitmapItemSize;
     const std::size_t lastPayload = ucs2 ? streamSize - 2 * kPayloadSize : kPayloadSize;
 
+    const std::size_t firstHeader = RecordOffset(1) + kRecordUserDataHeader;
     std::optional<std::string> centre;
     std::optional<std::string> sender;  // record 1's address field, which the others repeat
     for (std::size_t k = 1; k <= kRecordCount; ++k) {
@@ -221,8 +223,10 @@ Inspection InspectStoredMessage(std::string_view file) {
         check.Expect(r + kRecordUserDataLength,
                      std::string(1, static_cast<char>(kUserDataHeaderSize + payload)),
                      n + "user-data length");
-        check.Expect(r + kRecordUserDataHeader, layout.substr(r + kRecordUserDataHeader, 12),
-                     n + "user-data header");
+        // The concatenation reference is the message's own: any value, the same in every part.
+        std::string header(layout.substr(r + kRecordUserDataHeader, kUserDataHeaderSize));
+        header[kHeaderReference] = static_cast<char>(At(file, firstHeader + kHeaderReference));
+        check.Expect(r + kRecordUserDataHeader, header, n + "user-data header");
         result.partNumbers[k - 1] = r + kRecordUserDataHeader + 11 < file.size()
                                         ? static_cast<int>(At(file, r + kRecordUserDataHeader + 11))
                                         : -1;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include "core/StoredMessage.h"
 #include "core/StoredMessageReader.h"
 
@@ -39,6 +42,10 @@ TEST(ReaderTest, EveryChangedFixedByteIsOneProblem) {
     // Every offset outside the text, the picture and the fields (service-centre and sender
     // digits, time stamps) is fixed; the fields have their own checks below.
     auto variable = [](std::size_t at) {
+        // Record 1's concatenation reference is the message's own; the others repeat it.
+        if (at == 16 + 25 + 9) {
+            return true;
+        }
         const bool text = at >= 57 && at < 178;
         const bool picture = (at >= 233 && at < 357) || (at >= 405 && at < 533);
         bool field = false;
@@ -130,3 +137,30 @@ TEST(ReaderTest, SwappedBcdDigits) {
 }
 
 }  // namespace
+
+TEST(ReaderTest, ConcatenationReferenceIsTheMessagesOwnAndTheSameInEveryRecord) {
+    const std::string good = Written("", Counting());
+    struct Case {
+        const char* name;
+        std::array<unsigned char, 3> references;
+        std::vector<std::size_t> problemOffsets;
+    };
+    const Case cases[] = {
+        {"another reference in every record is a valid message", {7, 7, 7}, {}},
+        {"record 1's reference is the one the others must repeat", {7, 0xB4, 0xB4}, {226, 402}},
+        {"a record that differs is named at its reference", {0xB4, 0xB4, 9}, {402}},
+    };
+    for (const Case& c : cases) {
+        std::string file = good;
+        for (std::size_t k = 0; k < 3; ++k) {
+            file[16 + 176 * k + 25 + 9] = static_cast<char>(c.references[k]);
+        }
+        const auto m = pelmora::InspectStoredMessage(file);
+        std::vector<std::size_t> offsets;
+        for (const auto& p : m.problems) {
+            offsets.push_back(p.offset);
+        }
+        EXPECT_EQ(offsets, c.problemOffsets) << c.name;
+        EXPECT_EQ(m.reference, c.references[0]) << c.name;
+    }
+}

@@ -9,6 +9,7 @@
 
 #include "core/Bytes.h"
 #include "core/MessageFields.h"
+#include "core/ReceivedMessage.h"
 #include "core/Result.h"
 
 // The phone, through gammu and the user's own gammu configuration: a stored message goes
@@ -61,6 +62,29 @@ struct Stored {
 [[nodiscard]] Result<Stored> Store(const Setup& setup, const StoredFile& file,
                                    std::optional<int> folder, const PartDone& done,
                                    Cancel* cancel = nullptr);
+
+// Called once for each file StoreMany is done with, in order: where it went, or why not.
+using FileDone = std::function<void(std::size_t index, const Result<Stored>& stored)>;
+
+// Puts each file into the phone as Store does, all in one connection; a file that fails is
+// reported and the next goes on. The whole call fails only when the phone cannot be used at
+// all, or when it is cancelled (the files not yet begun are not stored).
+[[nodiscard]] Result<void> StoreMany(const Setup& setup, const std::vector<StoredFile>& files,
+                                     std::optional<int> folder, const PartDone& done,
+                                     const FileDone& fileDone, Cancel* cancel = nullptr);
+
+// What the phone holds: its picture messages, each with the parts found (linked as gammu
+// links them, whatever their reference), and how many parts of other messages were passed
+// over.
+struct Fetched {
+    std::vector<ReceivedMessage> messages;
+    int otherParts = 0;
+};
+
+// Reads every message of every folder, or of `folder`, and keeps the picture messages; the
+// phone is left as it was.
+[[nodiscard]] Result<Fetched> Fetch(const Setup& setup, std::optional<int> folder,
+                                    Cancel* cancel = nullptr);
 
 // Sends the three parts to `recipient` through `serviceCentre`, or through the one the
 // phone has set. Returns the message references, one a part.

@@ -14,7 +14,7 @@
 #ifndef PELMORA_PHONE_VERSION
 #error "PELMORA_PHONE_VERSION: the project version, the same in the library and the module"
 #endif
-#define PELMORA_BACKEND_ABI 2  // raise when this table changes
+#define PELMORA_BACKEND_ABI 3  // raise when this table changes
 #define PELMORA_STRING_OF(x) #x
 #define PELMORA_STRING(x) PELMORA_STRING_OF(x)
 #define PELMORA_PHONE_MARK_SECTION ".pelmora_phone"
@@ -38,6 +38,10 @@ struct Backend {
                                      const Address& recipient,
                                      const std::optional<Address>& serviceCentre,
                                      const PartDone& done, Cancel* cancel);
+    Result<void> (*storeMany)(const Setup& setup, const std::vector<StoredFile>& files,
+                              std::optional<int> folder, const PartDone& done,
+                              const FileDone& fileDone, Cancel* cancel);
+    Result<Fetched> (*fetch)(const Setup& setup, std::optional<int> folder, Cancel* cancel);
 };
 
 using BackendEntry = const Backend* (*)();

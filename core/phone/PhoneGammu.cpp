@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <tuple>
 
 #include "core/Latin1.h"
 #include "core/Layout.h"
@@ -287,13 +289,9 @@ Result<void> CheckWithGammu(const Setup& setup) {
     return ReadConfiguration(session, setup);
 }
 
-Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::optional<int> folder,
-                              const PartDone& done, Cancel* cancel) {
-    const Session session(cancel);
-    if (Result<void> connected = Connect(session, setup, cancel, ". " + Tr("Nothing was stored"));
-        !connected) {
-        return connected.failure();
-    }
+// The folder a connection stores into: the one asked for, which the phone must have, or the
+// phone's first inbox; with its name.
+Result<Stored> ChooseFolder(const Session& session, std::optional<int> folder) {
     Stored stored;
     stored.folder = folder.value_or(1);
     GSM_SMSFolders folders{};
@@ -311,6 +309,12 @@ Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::o
         const std::size_t start = stored.folderName.find_first_not_of(' ');
         stored.folderName.erase(0, start == std::string::npos ? stored.folderName.size() : start);
     }
+    return stored;
+}
+
+// The three parts of one file into the chosen folder of a connected phone.
+Result<Stored> StoreParts(const Session& session, Stored stored, const StoredFile& file,
+                          const PartDone& done, Cancel* cancel) {
     // What is in the phone so far, for a message that stops before the end.
     auto storedSoFar = [&stored] {
         return stored.locations.empty()
@@ -377,6 +381,227 @@ Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::o
         }
     }
     return stored;
+}
+
+Result<Stored> StoreWithGammu(const Setup& setup, const StoredFile& file, std::optional<int> folder,
+                              const PartDone& done, Cancel* cancel) {
+    const Session session(cancel);
+    if (Result<void> connected = Connect(session, setup, cancel, ". " + Tr("Nothing was stored"));
+        !connected) {
+        return connected.failure();
+    }
+    Result<Stored> target = ChooseFolder(session, folder);
+    if (!target) {
+        return target;
+    }
+    return StoreParts(session, std::move(target.value()), file, done, cancel);
+}
+
+Result<void> StoreManyWithGammu(const Setup& setup, const std::vector<StoredFile>& files,
+                                std::optional<int> folder, const PartDone& done,
+                                const FileDone& fileDone, Cancel* cancel) {
+    const Session session(cancel);
+    if (Result<void> connected = Connect(session, setup, cancel, ". " + Tr("Nothing was stored"));
+        !connected) {
+        return connected.failure();
+    }
+    const Result<Stored> target = ChooseFolder(session, folder);
+    if (!target) {
+        return target.failure();
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Result<Stored> stored = StoreParts(session, target.value(), files[i], done, cancel);
+        if (fileDone) {
+            fileDone(i, stored);
+        }
+        if (Cancelled(cancel)) {
+            return PhoneRefusal(
+                Format(Tr("cancelled after {1} of {2} files; the files after it were not stored"),
+                       i + 1, files.size()));
+        }
+    }
+    return {};
+}
+
+// gammu's date and time as a stamp; its zone in whole quarter hours.
+std::optional<TimeStamp> StampOf(const GSM_DateTime& t) {
+    const TimeStamp stamp{t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second, t.Timezone / 900};
+    if (!CheckTimeStamp(stamp, "the time stamp")) {
+        return std::nullopt;
+    }
+    return stamp;
+}
+
+// A part's user-data header, its length octet first.
+std::string_view HeaderOf(const GSM_SMSMessage& sms) {
+    return {reinterpret_cast<const char*>(sms.UDH.Text),
+            static_cast<std::size_t>(std::clamp(sms.UDH.Length, 0, GSM_MAX_UDH_LENGTH))};
+}
+
+ReceivedPart PartOf(const GSM_SMSMessage& sms) {
+    ReceivedPart part;
+    part.folder = sms.Folder;
+    part.location = sms.Location;
+    part.read = sms.State != SMS_UnRead;
+    part.serviceCentre = Utf8FromGammu(sms.SMSC.Number);
+    part.sender = Utf8FromGammu(sms.Number);
+    part.time = StampOf(sms.DateTime);
+    part.eightBit = sms.Coding == SMS_Coding_8bit;
+    part.messageClass = sms.Class < 0 ? -1 : static_cast<unsigned char>(sms.Class);  // -1: none
+    part.userDataHeader = std::string(HeaderOf(sms));
+    if (part.eightBit) {
+        const auto size =
+            static_cast<std::size_t>(std::clamp(sms.Length, 0, GSM_MAX_8BIT_SMS_LENGTH));
+        part.payload.assign(reinterpret_cast<const char*>(sms.Text), size);
+    }
+    if (const std::optional<Concatenation> c = ConcatenationOf(part.userDataHeader)) {
+        part.number = c->number;
+    }
+    return part;
+}
+
+// One message of the parts gammu linked: complete, or the ones found of an incomplete one.
+ReceivedMessage MessageOf(const GSM_MultiSMSMessage& linked) {
+    ReceivedMessage message;
+    for (int i = 0; i < linked.Number; ++i) {
+        message.found.push_back(PartOf(linked.SMS[i]));
+    }
+    if (const std::optional<Concatenation> c =
+            ConcatenationOf(message.found.front().userDataHeader)) {
+        message.reference = c->reference;
+        message.parts = c->parts;
+    }
+    std::stable_sort(
+        message.found.begin(), message.found.end(),
+        [](const ReceivedPart& a, const ReceivedPart& b) { return a.number < b.number; });
+    return message;
+}
+
+// gammu gives each part of an incomplete message as a message of its own: the parts of one
+// reference, part count and sender are put back together.
+void JoinIncomplete(std::vector<ReceivedMessage>& messages) {
+    std::vector<ReceivedMessage> joined;
+    for (ReceivedMessage& m : messages) {
+        const bool incomplete = m.reference >= 0 && !m.Missing().empty();
+        // Never a part number twice: two copies of one message stay two messages.
+        auto takes = [&m](const ReceivedMessage& j) {
+            return std::none_of(m.found.begin(), m.found.end(), [&j](const ReceivedPart& p) {
+                return std::any_of(j.found.begin(), j.found.end(),
+                                   [&p](const ReceivedPart& q) { return q.number == p.number; });
+            });
+        };
+        auto same = std::find_if(joined.begin(), joined.end(), [&](const ReceivedMessage& j) {
+            return !j.Missing().empty() && j.reference == m.reference && j.parts == m.parts &&
+                   j.found.front().sender == m.found.front().sender && takes(j);
+        });
+        if (!incomplete || same == joined.end()) {
+            joined.push_back(std::move(m));
+            continue;
+        }
+        for (ReceivedPart& part : m.found) {
+            same->found.push_back(std::move(part));
+        }
+        std::stable_sort(
+            same->found.begin(), same->found.end(),
+            [](const ReceivedPart& a, const ReceivedPart& b) { return a.number < b.number; });
+    }
+    messages = std::move(joined);
+}
+
+Result<Fetched> FetchWithGammu(const Setup& setup, std::optional<int> folder, Cancel* cancel) {
+    const Session session(cancel);
+    if (Result<void> connected = Connect(session, setup, cancel, ""); !connected) {
+        return connected.failure();
+    }
+    if (folder) {
+        GSM_SMSFolders folders{};
+        if (GSM_GetSMSFolders(session.get(), &folders) == ERR_NONE && folders.Number > 0 &&
+            (*folder < 1 || *folder > folders.Number)) {
+            return PhoneRefusal(Format(Tr("the phone has SMS folders 1 to {1}, no folder {2}"),
+                                       folders.Number, *folder));
+        }
+    }
+    // The picture messages' parts as gammu reads them, in the phone's order.
+    std::vector<GSM_SMSMessage> pictureParts;
+    Fetched fetched;
+    auto next = std::make_unique<GSM_MultiSMSMessage>();
+    for (bool start = true;; start = false) {
+        if (Cancelled(cancel)) {
+            return CancelledFailure(Tr("cancelled while reading the phone's messages"), "");
+        }
+        // `next` keeps the folder and location read last: gammu reads on from there.
+        const GSM_Error error = GSM_GetNextSMS(session.get(), next.get(), start ? TRUE : FALSE);
+        if (error == ERR_EMPTY) {
+            break;
+        }
+        if (error != ERR_NONE) {
+            return PhoneFailure(Tr("reading the phone's messages"), error);
+        }
+        for (int i = 0; i < std::clamp(next->Number, 0, GSM_MAX_MULTI_SMS); ++i) {
+            const GSM_SMSMessage& sms = next->SMS[i];
+            if (folder && sms.Folder != *folder) {
+                continue;
+            }
+            if (IsPictureMessageHeader(HeaderOf(sms))) {
+                pictureParts.push_back(sms);
+            } else {
+                ++fetched.otherParts;
+            }
+        }
+    }
+    // gammu links each group of parts that may be one message (the same reference, part
+    // count and sender); a group at a time, as gammu's message lists are large.
+    std::vector<std::vector<const GSM_SMSMessage*>> groups;
+    std::vector<std::tuple<int, int, std::string>> keys;
+    for (const GSM_SMSMessage& sms : pictureParts) {
+        const std::optional<Concatenation> c = ConcatenationOf(HeaderOf(sms));
+        auto key =
+            std::make_tuple(c ? c->reference : -1, c ? c->parts : 1, Utf8FromGammu(sms.Number));
+        const auto found = c ? std::find(keys.begin(), keys.end(), key) : keys.end();
+        if (found == keys.end()) {
+            keys.push_back(std::move(key));
+            groups.push_back({&sms});
+        } else {
+            groups[static_cast<std::size_t>(found - keys.begin())].push_back(&sms);
+        }
+    }
+    std::vector<ReceivedMessage> messages;
+    for (const std::vector<const GSM_SMSMessage*>& group : groups) {
+        std::vector<std::unique_ptr<GSM_MultiSMSMessage>> one;
+        std::vector<GSM_MultiSMSMessage*> in;
+        for (const GSM_SMSMessage* sms : group) {
+            one.push_back(std::make_unique<GSM_MultiSMSMessage>());
+            one.back()->Number = 1;
+            one.back()->SMS[0] = *sms;
+            in.push_back(one.back().get());
+        }
+        in.push_back(nullptr);
+        std::vector<GSM_MultiSMSMessage*> out(in.size(), nullptr);
+        const GSM_Error linked =
+            GSM_LinkSMS(GSM_GetDebug(session.get()), in.data(), out.data(), TRUE);
+        const std::size_t first = messages.size();
+        for (GSM_MultiSMSMessage* m : out) {
+            if (m == nullptr) {
+                break;
+            }
+            if (m->Number > 0) {
+                messages.push_back(MessageOf(*m));
+            }
+            std::free(m);  // gammu's own allocation
+        }
+        const auto from = messages.begin() + static_cast<std::ptrdiff_t>(first);
+        if (messages.size() - first > 1 &&
+            std::any_of(from, messages.end(),
+                        [](const ReceivedMessage& m) { return !m.Missing().empty(); })) {
+            std::for_each(from, messages.end(), [](ReceivedMessage& m) { m.mayBeMixed = true; });
+        }
+        if (linked != ERR_NONE) {
+            return PhoneFailure(Tr("linking the phone's messages"), linked);
+        }
+    }
+    JoinIncomplete(messages);
+    fetched.messages = std::move(messages);
+    return fetched;
 }
 
 Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& file,
@@ -468,7 +693,8 @@ pelmora_phone_backend() {
     // The module's own copy of the core reads the program's catalogue, the locale as it is.
     static const bool translated = (pelmora::OpenCatalogue(), true);
     (void)translated;
-    static const Backend backend{kBackendAbi, pelmora::kVersionText, &CheckWithGammu,
-                                 &StoreWithGammu, &SendWithGammu};
+    static const Backend backend{kBackendAbi,     pelmora::kVersionText, &CheckWithGammu,
+                                 &StoreWithGammu, &SendWithGammu,        &StoreManyWithGammu,
+                                 &FetchWithGammu};
     return &backend;
 }

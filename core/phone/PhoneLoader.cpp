@@ -311,4 +311,22 @@ Result<std::vector<int>> Send(const Setup& setup, const StoredFile& file, const 
     return backend.value()->send(setup, file, recipient, serviceCentre, done, cancel);
 }
 
+Result<void> StoreMany(const Setup& setup, const std::vector<StoredFile>& files,
+                       std::optional<int> folder, const PartDone& done, const FileDone& fileDone,
+                       Cancel* cancel) {
+    const Result<const Backend*> backend = Load();
+    if (!backend) {
+        return backend.failure();
+    }
+    return backend.value()->storeMany(setup, files, folder, done, fileDone, cancel);
+}
+
+Result<Fetched> Fetch(const Setup& setup, std::optional<int> folder, Cancel* cancel) {
+    const Result<const Backend*> backend = Load();
+    if (!backend) {
+        return backend.failure();
+    }
+    return backend.value()->fetch(setup, folder, cancel);
+}
+
 }  // namespace pelmora::phone

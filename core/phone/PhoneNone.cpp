@@ -36,4 +36,13 @@ Result<std::vector<int>> Send(const Setup&, const StoredFile&, const Address&,
     return NotBuiltIn();
 }
 
+Result<void> StoreMany(const Setup&, const std::vector<StoredFile>&, std::optional<int>,
+                       const PartDone&, const FileDone&, Cancel*) {
+    return NotBuiltIn();
+}
+
+Result<Fetched> Fetch(const Setup&, std::optional<int>, Cancel*) {
+    return NotBuiltIn();
+}
+
 }  // namespace pelmora::phone

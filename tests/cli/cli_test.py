@@ -191,7 +191,7 @@ ERRORS = [
     ("- twice", ["convert", "-O", ".", "-", "-"], 2, ["once"]),
     ("- with -O", ["convert", "-O", ".", "-"], 2, ["-o OUT"]),
     ("show unreadable", ["show", "missing.smi"], 1, ['"missing.smi"']),
-    ("no command", [], 2, ["convert, preview, show, store, send or export"]),
+    ("no command", [], 2, ["convert, preview, show, store, send, export or fetch"]),
     ("unknown command", ["paint"], 2, ["'paint'"]),
     ("unknown option", ["convert", "--invert", "paint.bmp"], 2, ["'--invert'"]),
     ("two texts", ["convert", "--text", "a", "--text-file", "t", "paint.bmp"], 2, ["not both"]),

@@ -15,8 +15,10 @@
 #include <QLineEdit>
 #include "GuiFixture.h"
 
+#include "core/GammuBackup.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
+#include "core/Pdu.h"
 #include "core/PictureRows.h"
 #include "core/StoredMessage.h"
 #include "core/StoredMessageReader.h"
@@ -349,6 +351,52 @@ private slots:
         QVERIFY(Module1::ImageData.empty());
     }
 
+    // What export writes reopens as the stored message it came from, told by its content
+    // whatever its name, and converts again to the same bytes.
+    void exportedMessageReopensAsTheStoredOne_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("typed");
+        const QString text = QStringLiteral("Back from the phone");
+        QTest::newRow("PDU lines in a .txt") << "message.txt"
+                                             << "pdu" << text;
+        QTest::newRow("AT commands without an ending") << "modem"
+                                                       << "at" << text;
+        QTest::newRow("gammu backup as gammu-smsd names it") << "m.smsbackup"
+                                                             << "gammu" << text;
+        QTest::newRow("a Unicode text in PDU lines") << "ru.txt"
+                                                     << "pdu" << QString::fromUtf8("Привет, мир");
+    }
+    void exportedMessageReopensAsTheStoredOne() {
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        QFETCH(QString, typed);
+        QByteArray original;
+        QString text;
+        std::string image;
+        {
+            Loaded p;
+            p.form1().Text1()->setText(typed);
+            original = Convert(p);
+            text = p.form1().Text1()->text();
+            image = Module1::ImageData;
+        }
+        QCOMPARE(original.size(), 544);
+        const auto file = pelmora::FirstBytes<pelmora::kFileSize>(original.toStdString());
+        const pelmora::PartPdus pdus =
+            pelmora::SubmitPdus(file, pelmora::Address{"123", false}, {});
+        const std::string exported = format == "gammu" ? pelmora::GammuBackupText(file, 1)
+                                     : format == "at"  ? pelmora::AtCommandLines(pdus)
+                                                       : pelmora::PduLines(pdus);
+        StartedProgram p;
+        Form1& f = p.form1();
+        Drop(f, {p.write(name, QByteArray::fromStdString(exported))});
+        QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
+        QCOMPARE(f.Text1()->text(), text);
+        QCOMPARE(Module1::ImageData, image);
+        QCOMPARE(Convert(p), original);
+    }
+
     void messageNeverTypedIntoConvertsToTheSameFile() {
         StartedProgram p;
         Form1& f = p.form1();
@@ -444,6 +492,9 @@ private slots:
         QTest::newRow("an empty message") << "empty.smi" << QByteArray("") << "the file is empty";
         QTest::newRow("a missing file") << "gone.smi" << QByteArray() << "No such file";
         QTest::newRow("no picture") << "notes.txt" << QByteArray("just words") << "";
+        QTest::newRow("PDU lines of two parts")
+            << "two.pdu" << QByteArray("0041000381214300F58C0B\n0041000381214300F58C0B\n")
+            << "it holds 2 parts, and a picture message has 3";
         QByteArray huge = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
         huge += QByteArray::fromHex("000186a0000186a00806000000");  // 100000 × 100000
         QTest::newRow("a picture too large to import") << "huge.png" << huge << "";
@@ -635,11 +686,20 @@ private slots:
         QCOMPARE(p.dialogs.fileFilters.size(), 1);
         QVERIFY(p.dialogs.fileFilters[0].contains("*.png"));
         QVERIFY(p.dialogs.fileFilters[0].contains("*.smi"));
+        QVERIFY(p.dialogs.fileFilters[0].contains("Exported messages (*.txt *.smsbackup)"));
         QVERIFY(Module1::ImageData.empty());
         p.dialogs.fileNames << p.write("m.smi", message);
         Key(f, Qt::Key_I);
         QCOMPARE(QByteArray::fromStdString(Module1::ImageData),
                  message.mid(233, 124) + message.mid(405, 128));
+        QCOMPARE(f.Text1()->text(), QStringLiteral("Meet at 8"));
+        // What export wrote is chosen the same way.
+        f.Text1()->setText(QString());
+        const auto file = pelmora::FirstBytes<pelmora::kFileSize>(message.toStdString());
+        p.dialogs.fileNames << p.write(
+            "m.txt",
+            QByteArray::fromStdString(pelmora::PduLines(pelmora::SubmitPdus(file, {"123"}, {}))));
+        Key(f, Qt::Key_I);
         QCOMPARE(f.Text1()->text(), QStringLiteral("Meet at 8"));
     }
 };

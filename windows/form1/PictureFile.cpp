@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/ByteSource.h"
+#include "core/ExportReader.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
 #include "core/ReadFile.h"
@@ -15,8 +16,10 @@
 namespace form1file {
 namespace {
 
-pelmora::Result<Opened> ReadMessage(const std::string& path, std::string_view bytes) {
-    const pelmora::Inspection m = pelmora::InspectStoredMessage(bytes);
+// Far more than any text export writes; a larger file is taken for a picture.
+constexpr std::uint64_t kMaxExportedFile = 64U << 10U;
+
+pelmora::Result<Opened> ReadMessage(const std::string& path, const pelmora::Inspection& m) {
     if (!m.valid()) {
         std::string reason =
             pelmora::Format(pelmora::Tr("it is not a stored picture message ({1})"),
@@ -84,6 +87,22 @@ std::string TextWithoutSignature(std::string_view field) {
 
 pelmora::Result<Opened> OpenPictureOrMessage(const std::string& pathUtf8) {
     if (!pelmora::IsStoredMessageName(pathUtf8)) {
+        // A stored message or what export writes is told by its content, whatever its name.
+        if (const pelmora::Result<std::string> head =
+                pelmora::ReadFileBytes(pathUtf8, kMaxExportedFile);
+            head) {
+            if (pelmora::StartsAsStoredMessage(head.value())) {
+                return ReadMessage(pathUtf8, pelmora::InspectStoredMessage(head.value()));
+            }
+            if (pelmora::DetectExportedFormat(head.value())) {
+                const pelmora::Result<pelmora::ExportedMessage> exported =
+                    pelmora::ReadExportedMessage(head.value(), pathUtf8);
+                if (!exported) {
+                    return exported.failure();
+                }
+                return ReadMessage(pathUtf8, exported.value().inspection);
+            }
+        }
         return ImportPicture(pathUtf8);
     }
     const pelmora::Result<std::string> bytes =
@@ -91,7 +110,7 @@ pelmora::Result<Opened> OpenPictureOrMessage(const std::string& pathUtf8) {
     if (!bytes) {
         return bytes.failure();
     }
-    return ReadMessage(pathUtf8, bytes.value());
+    return ReadMessage(pathUtf8, pelmora::InspectStoredMessage(bytes.value()));
 }
 
 }  // namespace form1file

@@ -166,5 +166,6 @@ inline std::string Help() {
 inline const char* const ImportTitle = pelmora::N_("Import picture");
 inline const char* const ImportFilter = pelmora::N_(
     "Pictures and messages (*.bmp *.png *.gif *.jpg *.jpeg *.smi);;"
-    "Pictures (*.bmp *.png *.gif *.jpg *.jpeg);;Stored messages (*.smi);;All files (*)");
+    "Pictures (*.bmp *.png *.gif *.jpg *.jpeg);;Stored messages (*.smi);;"
+    "Exported messages (*.txt *.smsbackup);;All files (*)");
 }  // namespace form1text
