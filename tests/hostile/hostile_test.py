@@ -76,5 +76,29 @@ def batch():
 
 checks.check("one batch over every picture converts each good one", batch)
 
+# What show reads back by content: text exports made to cost, each under the same bounds.
+PDU = "0041000381214300F58C" + "00" * 140
+EXPORTS = [
+    ("a million PDU lines", (PDU + "\n") * 1_000_000),
+    ("one PDU line of 8 MB", "00" * 4_000_000 + "\n"),
+    ("an AT+CMGS for each of 200,000 lines", "AT+CMGF=0\r" + "AT+CMGS=152\r" * 200_000),
+    ("a backup of 200,000 sections", "[SMSBackup000]\r\nCoding = 8bit\r\n" * 200_000),
+    ("a backup part of 100,000 Text keys",
+     "[SMSBackup000]\nCoding = 8bit\nUDH = 00\n" +
+     "".join(f"Text{i:02d} = 00\n" for i in range(100_000))),
+    ("a backup whose keys have no end", "[SMSBackup000]\n" + "x" * 8_000_000),
+]
+for name, text in EXPORTS:
+    def shown(name=name, text=text):
+        path = os.path.join(folder, "export.txt")
+        with open(path, "w", newline="") as f:
+            f.write(text)
+        code, out, err = run("show", "--json", path)
+        assert code >= 0, f"killed by signal {-code}"
+        assert code != 137, f"not done in {SECONDS} s (or killed)"
+        assert code == 1 and not out, f"exit {code}: {err}{out[:200]}"
+        assert err.startswith(f'pelmora-cli: Cannot read "{path}": ') and err.count("\n") == 1, err
+    checks.check(f"show on {name}: bounded and refused", shown)
+
 shutil.rmtree(folder)  # a few MB of pictures, made again next run
 checks.finish()
