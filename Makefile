@@ -89,6 +89,9 @@ bench: deps-bench build
 	bench/processes.sh $(BUILD_DIR)/bin/pelmora-cli
 	bench/fit_memory.sh $(BUILD_DIR)/bin/pelmora-cli
 	bench/startup.py $(BUILD_DIR)/bin/pelmora $(BUILD_DIR)/bin/pelmora-floor
+	@if [ -x $(BUILD_DIR)/bin/pelmora-store-floor ]; then \
+	    bench/store.py $(BUILD_DIR)/bin/pelmora-cli $(BUILD_DIR)/bin/pelmora-store-floor; \
+	else echo "store: this build has no phone support; skipped"; fi
 
 # Refreshes po/pelmora.pot from the sources and merges it into each po/LL.po.
 po: configure
