@@ -22,7 +22,8 @@ SOURCE, BIN, PHONE = sys.argv[1], sys.argv[2], sys.argv[3] in ("ON", "1", "TRUE"
 SET_UP = ("make ", "sudo ", "cmake ")
 RUN = ("build/bin/pelmora-cli ", "mkdir ", "LANGUAGE=ru build/bin/pelmora-cli ",
        "LANGUAGE=de build/bin/pelmora-cli ")
-PHONE_COMMANDS = ("build/bin/pelmora-cli store ", "build/bin/pelmora-cli send ")
+PHONE_COMMANDS = ("build/bin/pelmora-cli store ", "build/bin/pelmora-cli send ",
+                  "build/bin/pelmora-cli fetch ")
 
 with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
     README = f.read()
@@ -63,8 +64,8 @@ def reached():
     if not PHONE:
         return
     stored = sum(len(files) for _, _, files in os.walk(os.path.join(phone, "sms")))
-    # Two messages of three parts each (the dummy phone keeps no copy of what it sends).
-    assert stored == 6, f"{stored} records in the phone"
+    # Four messages of three parts each (the dummy phone keeps no copy of what it sends).
+    assert stored == 12, f"{stored} records in the phone"
 
 
 def header(path):

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for pelmora-cli: the commands, each command's options and the files each
 # one reads (pictures for convert and preview, stored-message files for show, either for
-# store, send and export).
+# store, send and export; none for fetch, which reads the phone).
 
 # Offers the folders and, with extensions given, only the files ending in one of them (any case).
 _pelmora_cli_files() {
@@ -33,7 +33,7 @@ _pelmora_cli() {
     fi
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            convert | preview | show | store | send | export)
+            convert | preview | show | store | send | export | fetch)
                 command=${COMP_WORDS[i]}
                 break
                 ;;
@@ -44,7 +44,7 @@ _pelmora_cli() {
             if [[ $cur == -* ]]; then
                 COMPREPLY=($(compgen -W "--help --version" -- "$cur"))
             else
-                COMPREPLY=($(compgen -W "convert preview show store send export" -- "$cur"))
+                COMPREPLY=($(compgen -W "convert preview show store send export fetch" -- "$cur"))
             fi
             return
             ;;
@@ -105,6 +105,22 @@ _pelmora_cli() {
             options="--auto --fit --no-invert --no-flip --png --scale -q --quiet --help"
             ;;
         show) options="--json --verbose -q --quiet --help" ;;
+        fetch)
+            case $prev in
+                --section | --folder) return ;;
+                --gammurc)
+                    _pelmora_cli_files
+                    return
+                    ;;
+                -O)
+                    compopt -o filenames 2>/dev/null
+                    COMPREPLY=($(compgen -d -- "$cur"))
+                    return
+                    ;;
+            esac
+            COMPREPLY=($(compgen -W "--gammurc --section --folder -O -q --quiet --help" -- "$cur"))
+            return
+            ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

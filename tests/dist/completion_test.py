@@ -63,6 +63,11 @@ CASES = [
     ("--png names a PNG file", "pelmora-cli preview --png ", ["photo.PNG", FOLDER],
      ["logo.bmp", "message.smi"]),
     ("every command takes -q", "pelmora-cli show -", ["-q", "--quiet", "--verbose"], ["--auto"]),
+    ("store offers more files after the first", "pelmora-cli store logo.bmp ",
+     ["message.smi", "photo.PNG"], ["notes.txt"]),
+    ("fetch takes the phone's options and an output folder, no file", "pelmora-cli fetch -",
+     ["--gammurc", "--section", "--folder", "-O"], ["--text", "--json"]),
+    ("fetch -O takes a folder", "pelmora-cli fetch -O ", [FOLDER], ["logo.bmp", "message.smi"]),
 ]
 
 BASH_DRIVER = r'''
@@ -103,7 +108,7 @@ for name in FILES:
     open(os.path.join(tmp, name), "w").close()
 os.mkdir(os.path.join(tmp, FOLDER))
 rows = list(CASES)
-for command in ("", "convert", "preview", "show", "store", "send", "export"):
+for command in ("", "convert", "preview", "show", "store", "send", "export", "fetch"):
     line = f"pelmora-cli {command} -" if command else "pelmora-cli -"
     rows.append((f"every option `pelmora-cli {command} --help` names".replace("  ", " "),
                  line, options_in_help(command), []))
