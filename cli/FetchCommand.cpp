@@ -48,10 +48,11 @@ std::string Where(const pelmora::ReceivedMessage& m) {
 // "2", "1 and 3", "1, 2 and 3".
 std::string PartList(const std::vector<int>& numbers) {
     std::string text = std::to_string(numbers.front());
-    for (std::size_t i = 1; i < numbers.size(); ++i) {
-        text = i + 1 == numbers.size()
-                   ? pelmora::Format(pelmora::Tr("{1} and {2}"), text, numbers[i])
-                   : text + ", " + std::to_string(numbers[i]);
+    for (std::size_t i = 1; i + 1 < numbers.size(); ++i) {
+        text.append(", ").append(std::to_string(numbers[i]));
+    }
+    if (numbers.size() > 1) {
+        text = pelmora::Format(pelmora::Tr("{1} and {2}"), text, numbers.back());
     }
     return text;
 }
