@@ -14,31 +14,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 linux_cli=$(realpath "${1:-$root/build/bin/pelmora-cli}")
 settings=$root/build/core/BuildSettings.cpp
 [ -f "$settings" ] || { echo "build first: make" >&2; exit 1; }
-cxx=x86_64-w64-mingw32-g++-posix
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "Windows build: BMP reader only; PNG, JPEG and GIF are left out (no MinGW builds of"
 echo "libpng, libjpeg-turbo and giflib in Debian) and refused by name."
-# The header-only libraries the tool uses, apart from the rest of the Linux headers.
-mkdir -p "$work/include"
-cp -r /usr/include/CLI /usr/include/nlohmann "$work/include/"
-# The phone library as a build without gammu has it: there is no libgammu for Windows here.
-sources=("$root"/core/*.cpp "$root"/core/module1/*.cpp "$settings" "$root"/cli/*.cpp
-         "$root"/core/phone/Phone.cpp "$root"/core/phone/PhoneNone.cpp)
-for f in "$root"/core/import/*.cpp; do
-    case "$(basename "$f")" in PngReader.cpp | PngWriter.cpp | JpegReader.cpp | GifReader.cpp) continue ;; esac
-    sources+=("$f")
-done
-for f in "${sources[@]}"; do
-    case "$f" in *Posix.cpp | *Gettext.cpp | */main.cpp | */TransliterationIcu.cpp) continue ;; esac
-    "$cxx" -std=c++20 -O2 -Wall -Wextra -Werror -I"$root" -I"$work/include" \
-        -c "$f" -o "$work/$(basename "$f").o" &
-    while [ "$(jobs -r | wc -l)" -ge 2 ]; do wait -n; done
-done
-wait
-"$cxx" -std=c++20 -O2 -I"$root" -I"$work/include" -c "$root/cli/main.cpp" -o "$work/main.o"
-"$cxx" -static "$work"/*.o -o "$work/pelmora-cli.exe"
+(cd "$root" && cmake --preset windows) > "$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
+cmake --build "$root/build-windows" -j 2 > "$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+cp "$root/build-windows/bin/pelmora-cli.exe" "$work/"
 echo "ok: pelmora-cli.exe cross-compiled"
 
 wine=$(command -v wine || command -v wine64 || echo /usr/lib/wine/wine64)
