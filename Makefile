@@ -13,7 +13,9 @@
 #   make format   reformat the sources; make lint checks them; make tidy runs clang-tidy
 #   make install  install into $(DESTDIR)$(PREFIX) (default /usr/local); make uninstall
 #   make package  build/pelmora_<version>_<arch>.deb; make package-check installs and checks it
-#   make windows  the Windows programs, cross-built with MinGW-w64 into build-windows/bin
+#   make windows  the Windows programs, cross-built with MinGW-w64 into build-windows/bin;
+#                 make windows-package their installer and zip; make windows-check runs
+#                 them (built and installed) under Wine against the Linux build
 
 PRESET ?= $(if $(CI),ci,default)
 BUILD_DIR := build
@@ -30,7 +32,7 @@ FUZZ_TARGETS ?=
 .PHONY: all build configure run test test-asan fuzz memcheck bench lint tidy format skin clean \
         deps-build deps-test deps-bench deps-fuzz
 .PHONY: install uninstall package package-check deps-package po
-.PHONY: windows deps-windows
+.PHONY: windows windows-package windows-check deps-windows
 
 all: build
 
@@ -131,9 +133,16 @@ package: deps-package
 package-check: package
 	tools/package-check.sh
 
+# The first configure also cross-builds the picture libraries into build-windows/deps.
 windows: deps-windows
-	@cmake --preset windows > $(WINDOWS_DIR).configure.log 2>&1 || { cat $(WINDOWS_DIR).configure.log; exit 1; }
+	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --preset windows > $(WINDOWS_DIR).configure.log 2>&1 || { cat $(WINDOWS_DIR).configure.log; exit 1; }
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+windows-package: windows
+	cmake --build $(WINDOWS_DIR) --target windows-package
+
+windows-check: deps-test build windows-package
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
 lint:
 	clang-format --dry-run -Werror $(SOURCES)
