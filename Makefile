@@ -141,7 +141,7 @@ windows: deps-windows
 windows-package: windows
 	cmake --build $(WINDOWS_DIR) --target windows-package
 
-windows-check: deps-test build windows-package
+windows-check: build windows-package
 	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
 
 lint:

@@ -3,7 +3,7 @@
 """pelmora-cli.exe under Wine against the Linux build: for each conversion of the table the
 same exit status, the same output (its line ends as Windows writes them aside) and the same
 bytes in every file written; and on the hostile pictures the same verdict, message for
-message.
+message, with the exit status tests/hostile expects of each.
 
 usage: cli_check.py PELMORA_CLI_EXE LINUX_PELMORA_CLI
 """
@@ -127,6 +127,7 @@ def same_run(wine, exe, linux_cli, folder, args, paths=False, timeout=120):
     assert windows == linux, f"Windows {windows!r}\n  Linux {linux!r}"
     files = written(on_windows)
     assert files == written(on_linux), f"files differ: {sorted(files)}"
+    return code
 
 
 def check_against_linux(wine, exe, linux_cli, folder, label=""):
@@ -136,10 +137,11 @@ def check_against_linux(wine, exe, linux_cli, folder, label=""):
                      same_run(wine, exe, linux_cli, folder, args, paths))
     hostile = os.path.join(folder, "hostile")
     hostile_pictures.write_all(hostile)
-    for file, _, _ in hostile_pictures.CASES:
-        def verdict(file=file):
+    for file, expected, _ in hostile_pictures.CASES:
+        def verdict(file=file, expected=expected):
             path = os.path.join("..", "hostile", file)
-            same_run(wine, exe, linux_cli, folder, ["preview", "--auto", "--fit", path])
+            code = same_run(wine, exe, linux_cli, folder, ["preview", "--auto", "--fit", path])
+            assert expected is None or code == expected, f"exit {code}, expected {expected}"
         checks.check(f"{label}hostile {file}", verdict)
     shutil.rmtree(hostile)
 
