@@ -36,6 +36,7 @@ def fixtures():
     logo = example("logo.bmp")
     return {
         "logo.bmp": logo,
+        "логотип.bmp": logo,
         # Rows of 0x0A bytes: binary-mode I/O must keep each one a single byte.
         "newlines.bmp": logo[:62] + b"\n\n\n\n\n\n\n\n\n\0\0\0" * 28,
         "photo.png": example("photo.png"),
@@ -62,6 +63,7 @@ CONVERSIONS = [
     ("--no-signature", ["convert", "--no-signature", "--text", "Nothing after me", *OUT,
                         "logo.bmp"]),
     ("a Cyrillic --text", ["convert", "--text", "Привет с Windows", *OUT, "logo.bmp"]),
+    ("file names beyond the ANSI code page", ["convert", "-o", "привет.smi", "логотип.bmp"]),
     ("rows of 0x0A bytes", ["convert", *OUT, "newlines.bmp"]),
     ("--auto --fit, a PNG photo", ["convert", "--auto", "--fit", *OUT, "photo.png"]),
     ("--auto --fit, an interlaced 16-bit PNG", ["convert", "--auto", "--fit", *OUT,

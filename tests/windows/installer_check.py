@@ -137,16 +137,17 @@ with Wine(folder) as wine:
         wait_until(lambda: registry(wine, UNINSTALL) is None, "the Apps entry removed")
         wait_until(lambda: not os.path.exists(installed(wine, "uninstall.exe")),
                    "uninstall.exe removed")
+        assert registry(wine, OPEN_WITH) is None
+        # Read before the restart, which regedit may not outlast.
+        mentions = registry_mentions(wine, folder)
+        assert mentions == [], "in the registry: " + "\n".join(mentions)
         wine.run("wineboot", "--restart", timeout=300)
         assert os.listdir(installed(wine)) == [USERS_OWN], os.listdir(installed(wine))
         assert not os.path.exists(wine.drive_c(*MENU)), "the Start-menu folder stayed"
-        assert registry(wine, OPEN_WITH) is None
         own = os.path.relpath(installed(wine), wine.prefix)
         left = tree(wine) - before - {own, os.path.join(own, USERS_OWN)}
         # The folder the copy ran from, emptied at the restart, stays as on Windows.
         left = {p for p in left if not re.fullmatch(r"drive_c/users/[^/]+/Temp/~nsu\w*\.tmp", p)}
         assert left == set(), "left behind: " + ", ".join(sorted(left))
-        mentions = registry_mentions(wine, folder)
-        assert mentions == [], "in the registry: " + "\n".join(mentions)
 
 checks.finish()

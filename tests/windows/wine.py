@@ -12,7 +12,6 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 
 
 class Wine:
@@ -41,10 +40,8 @@ class Wine:
 
     def __exit__(self, *_):
         subprocess.run([self.server, "-k"], env=self.env, stderr=subprocess.DEVNULL)
-        for _ in range(100):  # the server ends a moment after it is told to
-            if not any(os.path.exists(os.path.join(f, "socket")) for f in self._socket_folders()):
-                break
-            time.sleep(0.1)
+        # Until the server has ended, with the programs it kept (at once where none runs).
+        subprocess.run([self.server, "-w"], env=self.env, timeout=120)
         for folder in self._socket_folders():
             shutil.rmtree(folder, ignore_errors=True)
             try:
