@@ -35,9 +35,10 @@ function(pelmora_windows_step package log)
     endif()
 endfunction()
 
-# pelmora_windows_library(package [recipe] -- cmake options): the source package built once
-# and installed into deps/; a later configure finds its mark and does nothing. The recipe is
-# the library's own CMake build, or cmake/windows-library's for zlib and giflib.
+# pelmora_windows_library(package [OWN_RECIPE] [OPTIONS cmake options...]): the source
+# package built once and installed into deps/; a later configure finds its mark and does
+# nothing. The recipe is the library's own CMake build, or with OWN_RECIPE the one in
+# cmake/windows-library (zlib, giflib).
 function(pelmora_windows_library package)
     file(GLOB dsc ${PELMORA_WINDOWS_SOURCES}/${package}_*.dsc)
     if(NOT dsc)
@@ -47,7 +48,16 @@ function(pelmora_windows_library package)
     list(SORT dsc COMPARE NATURAL)
     list(GET dsc -1 dsc)
     get_filename_component(version ${dsc} NAME_WLE)
-    set(mark ${PELMORA_WINDOWS_DEPS}/built/${version})
+    cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_RECIPE" "" "OPTIONS")
+    # The mark names the source and how it was built: a changed option or recipe builds anew.
+    file(READ ${CMAKE_TOOLCHAIN_FILE} how)
+    if(arg_OWN_RECIPE)
+        file(READ ${PROJECT_SOURCE_DIR}/cmake/windows-library/CMakeLists.txt recipe)
+        string(APPEND how "${recipe}")
+    endif()
+    string(SHA1 how "${how}${arg_OPTIONS}")
+    string(SUBSTRING ${how} 0 12 how)
+    set(mark ${PELMORA_WINDOWS_DEPS}/built/${version}-${how})
     if(EXISTS ${mark})
         return()
     endif()
@@ -60,7 +70,6 @@ function(pelmora_windows_library package)
     file(MAKE_DIRECTORY ${work})
     pelmora_windows_step(${package} ${work}/unpack.log
                          ${PELMORA_DPKG_SOURCE} --no-check -x ${dsc} ${work}/source)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "OWN_RECIPE" "" "OPTIONS")
     if(arg_OWN_RECIPE)
         set(recipe -S ${PROJECT_SOURCE_DIR}/cmake/windows-library -DLIBRARY=${package}
                    -DSOURCE=${work}/source)
@@ -80,6 +89,8 @@ function(pelmora_windows_library package)
 endfunction()
 
 set(deps ${PELMORA_WINDOWS_DEPS})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/cmake/windows-library/CMakeLists.txt)
 pelmora_windows_library(zlib OWN_RECIPE)
 pelmora_windows_library(giflib OWN_RECIPE)
 pelmora_windows_library(libpng1.6 OPTIONS
