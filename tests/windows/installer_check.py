@@ -4,7 +4,8 @@
 programs, licence and README, the Start-menu folder and the "Apps" entry (and, where the build
 has the window, "Open with Pelmora" on .bmp files); the installed pelmora-cli.exe does what
 the Linux build does; the silent uninstall then leaves nothing of Pelmora in the prefix but
-a file of the user's own. The portable zip holds the same programs.
+a file of the user's own. Without /D= it installs into Program Files\\Pelmora. The portable
+zip holds the same programs.
 
 usage: installer_check.py SETUP_EXE ZIP LINUX_PELMORA_CLI
 """
@@ -149,5 +150,17 @@ with Wine(folder) as wine:
         # The folder the copy ran from, emptied at the restart, stays as on Windows.
         left = {p for p in left if not re.fullmatch(r"drive_c/users/[^/]+/Temp/~nsu\w*\.tmp", p)}
         assert left == set(), "left behind: " + ", ".join(sorted(left))
+
+    @checks.case("without /D= it installs into Program Files\\Pelmora, and uninstalls")
+    def default_folder():
+        code, _, err = wine.run(SETUP, "/S", timeout=300)
+        assert code == 0, f"exit {code}: {err!r}"
+        default = wine.drive_c("Program Files", "Pelmora")
+        assert sorted(os.listdir(default)) == sorted([*PACKED, "uninstall.exe"]), os.listdir(default)
+        values = registry(wine, UNINSTALL)
+        assert values["InstallLocation"] == r"C:\Program Files\Pelmora", values
+        code, _, err = wine.run(os.path.join(default, "uninstall.exe"), "/S")
+        assert code == 0, f"exit {code}: {err!r}"
+        wait_until(lambda: not os.path.exists(default), "the folder removed")
 
 checks.finish()
