@@ -11,9 +11,9 @@ set(CMAKE_CXX_COMPILER ${PELMORA_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${PELMORA_MINGW_TRIPLET}-windres)
 set(CMAKE_AR ${PELMORA_MINGW_TRIPLET}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${PELMORA_MINGW_TRIPLET}-ranlib CACHE FILEPATH "")
-set(CMAKE_STRIP ${PELMORA_MINGW_TRIPLET}-strip CACHE FILEPATH "")
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# No link time in the PE header, so the same sources give the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # Libraries and headers for Windows only: MinGW's own and those the build makes itself
 # (cmake/PelmoraWindowsDeps.cmake adds its folder); programs come from the build machine.

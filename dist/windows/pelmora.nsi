@@ -7,6 +7,8 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+; The files take the install's time, not the build's: the setup's bytes stay the same.
+SetDateSave off
 
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
