@@ -41,6 +41,7 @@ Section "Pelmora"
     SetShellVarContext all
     SetOutPath "$INSTDIR"
     !insertmacro PelmoraInstallFiles
+    SetOutPath "$INSTDIR"  ; where the shortcuts start
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
     CreateDirectory "$SMPROGRAMS\Pelmora"

@@ -18,7 +18,7 @@ ROOT = os.path.dirname(TESTS)
 sys.path[:0] = [HERE, TESTS, os.path.join(TESTS, "hostile")]
 import checks  # noqa: E402
 import hostile_pictures  # noqa: E402
-from wine import Wine  # noqa: E402
+from wine import LANGUAGE_VARIABLES, Wine  # noqa: E402
 
 
 def seed(kind, name):
@@ -55,8 +55,10 @@ def fixtures():
 
 
 OUT = ["-o", "out.smi"]
-# (row, arguments); every file either build writes is compared too. A row that prints the
-# paths it wrote into a folder prints them with the system's separator.
+# (row, arguments[, options]); every file either build writes is compared too. Options:
+# "paths", a row that prints the paths it wrote into a folder, which Windows separates with
+# its own separator; a language, the LANGUAGE both builds run in, each with its catalogues
+# beside its bin folder.
 CONVERSIONS = [
     ("a Paint BMP, default settings", ["convert", *OUT, "logo.bmp"]),
     ("--text", ["convert", "--text", "Same on Windows", *OUT, "logo.bmp"]),
@@ -88,6 +90,10 @@ CONVERSIONS = [
     ("a text too long", ["convert", "--text", "x" * 100, *OUT, "logo.bmp"]),
     ("a picture of the wrong size", ["convert", *OUT, "24bit.bmp"]),
     ("a PNG without --auto", ["convert", *OUT, "photo.png"]),
+    ("--help in Russian", ["--help"], "ru"),
+    ("--help in German", ["convert", "--help"], "de"),
+    ("--help in a language without a catalogue", ["--help"], "fr"),
+    ("a refusal in Russian", ["convert", *OUT, "24bit.bmp"], "ru"),
 ]
 
 
@@ -117,14 +123,19 @@ def text(data):
     return data.replace(b"\r\n", b"\n").decode(errors="replace")
 
 
-def same_run(wine, exe, linux_cli, folder, args, paths=False, timeout=120):
+def same_run(wine, exe, linux_cli, folder, args, option=None, timeout=120):
     """Runs both builds in copies of the fixtures; fails with what differs."""
     on_linux, on_windows = os.path.join(folder, "linux"), os.path.join(folder, "windows")
     fresh(on_linux)
     fresh(on_windows)
-    p = subprocess.run([linux_cli, *args], cwd=on_linux, capture_output=True, timeout=timeout)
+    paths = option == "paths"
+    language = {} if paths or option is None else {"LANGUAGE": option}
+    env = {k: v for k, v in os.environ.items() if k not in LANGUAGE_VARIABLES}
+    env.update(LC_ALL="C.UTF-8", **language)  # as the Wine session has it
+    p = subprocess.run([linux_cli, *args], cwd=on_linux, capture_output=True, timeout=timeout,
+                       env=env)
     linux = (p.returncode, text(p.stdout), text(p.stderr))
-    code, out, err = wine.run(exe, *args, cwd=on_windows, timeout=timeout)
+    code, out, err = wine.run(exe, *args, cwd=on_windows, timeout=timeout, env=language)
     windows = (code, text(out).replace("\\", "/") if paths else text(out), text(err))
     assert windows == linux, f"Windows {windows!r}\n  Linux {linux!r}"
     files = written(on_windows)
@@ -134,9 +145,9 @@ def same_run(wine, exe, linux_cli, folder, args, paths=False, timeout=120):
 
 def check_against_linux(wine, exe, linux_cli, folder, label=""):
     """The conversion table and the hostile pictures as named checks."""
-    for name, args, *paths in CONVERSIONS:
-        checks.check(f"{label}{name}", lambda args=args, paths=bool(paths):
-                     same_run(wine, exe, linux_cli, folder, args, paths))
+    for name, args, *option in CONVERSIONS:
+        checks.check(f"{label}{name}", lambda args=args, option=(option or [None])[0]:
+                     same_run(wine, exe, linux_cli, folder, args, option))
     hostile = os.path.join(folder, "hostile")
     hostile_pictures.write_all(hostile)
     for file, expected, _ in hostile_pictures.CASES:

@@ -30,8 +30,8 @@ USERS_OWN = "my message.smi"
 
 with zipfile.ZipFile(ZIP) as z:
     TOP = z.namelist()[0].split("/")[0]
-    PACKED = {os.path.basename(n): z.read(n) for n in z.namelist() if not n.endswith("/")}
-WINDOW = next((n for n in PACKED if n.lower() == "pelmora.exe"), None)
+    PACKED = {n.split("/", 1)[1]: z.read(n) for n in z.namelist() if not n.endswith("/")}
+WINDOW = next((n for n in PACKED if n.lower() == "bin/pelmora.exe"), None)
 
 
 def registry(wine, key):
@@ -49,6 +49,12 @@ def registry(wine, key):
 
 def installed(wine, *parts):
     return wine.drive_c("Program Files", "Pelmora Test", *parts)
+
+
+def files(folder):
+    """The files under folder, as paths relative to it with / between their parts."""
+    return {os.path.relpath(os.path.join(base, name), folder).replace(os.sep, "/")
+            for base, _, names in os.walk(folder) for name in names}
 
 
 def wait_until(condition, what, seconds=60):
@@ -90,10 +96,10 @@ with Wine(folder) as wine:
         # /D= takes the rest of the command line as it stands, unquoted: one argument a word.
         code, out, err = wine.run(SETUP, "/S", *("/D=" + FOLDER).split(" "), timeout=300)
         assert code == 0, f"exit {code}: {err!r}"
+        assert files(installed(wine)) == {*PACKED, "uninstall.exe"}, files(installed(wine))
         for name, data in PACKED.items():
             with open(installed(wine, name), "rb") as f:
                 assert f.read() == data, f"{name} is not the zip's"
-        assert os.path.exists(installed(wine, "uninstall.exe"))
 
     @checks.case("the Start-menu folder holds the uninstaller, and the window where built")
     def start_menu():
@@ -110,7 +116,7 @@ with Wine(folder) as wine:
                     "UninstallString": f'"{FOLDER}\\uninstall.exe"',
                     "QuietUninstallString": f'"{FOLDER}\\uninstall.exe" /S'}
         assert {k: values.get(k) for k in expected} == expected, values
-        size = sum(os.path.getsize(installed(wine, n)) for n in os.listdir(installed(wine)))
+        size = sum(os.path.getsize(installed(wine, n)) for n in files(installed(wine)))
         assert int(values["EstimatedSize"], 16) == size // 1024, (values["EstimatedSize"], size)
 
     @checks.case("Open with Pelmora on .bmp files only where the window is installed")
@@ -121,11 +127,12 @@ with Wine(folder) as wine:
             return
         assert values and values.get("(Default)") == "Open with Pelmora", values
         command = registry(wine, OPEN_WITH + r"\command")
-        assert command.get("(Default)") == f'"{FOLDER}\\{WINDOW}" "%1"', command
+        program = WINDOW.replace("/", "\\")
+        assert command.get("(Default)") == f'"{FOLDER}\\{program}" "%1"', command
         # The type stays the user's: nothing written to .bmp's own class.
         assert registry(wine, r"HKLM\Software\Classes\.bmp") in (None, {}), "took over .bmp"
 
-    cli_check.check_against_linux(wine, FOLDER + r"\pelmora-cli.exe", LINUX_CLI, folder,
+    cli_check.check_against_linux(wine, FOLDER + r"\bin\pelmora-cli.exe", LINUX_CLI, folder,
                                   label="installed: ")
 
     @checks.case("the silent uninstall leaves only the user's own file")
@@ -156,7 +163,7 @@ with Wine(folder) as wine:
         code, _, err = wine.run(SETUP, "/S", timeout=300)
         assert code == 0, f"exit {code}: {err!r}"
         default = wine.drive_c("Program Files", "Pelmora")
-        assert sorted(os.listdir(default)) == sorted([*PACKED, "uninstall.exe"]), os.listdir(default)
+        assert files(default) == {*PACKED, "uninstall.exe"}, files(default)
         values = registry(wine, UNINSTALL)
         assert values["InstallLocation"] == r"C:\Program Files\Pelmora", values
         code, _, err = wine.run(os.path.join(default, "uninstall.exe"), "/S")

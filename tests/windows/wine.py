@@ -14,15 +14,19 @@ import subprocess
 import tempfile
 
 
+LANGUAGE_VARIABLES = ("LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES", "LC_CTYPE")
+
+
 class Wine:
     def __init__(self, folder, wine=None):
         self.wine = wine or shutil.which("wine") or "/usr/lib/wine/wine64"
         self.server = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
         self.prefix = os.path.join(folder, "wine-prefix")
-        # No Mono or Gecko to offer, no menu entries mirrored into the home, UTF-8 arguments.
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d",
-                        LC_ALL="C.UTF-8")
+        # No Mono or Gecko to offer, no menu entries mirrored into the home, UTF-8 arguments,
+        # and English unless a program is given a LANGUAGE.
+        self.env = {k: v for k, v in os.environ.items() if k not in LANGUAGE_VARIABLES}
+        self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", LC_ALL="C.UTF-8",
+                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         self.env.pop("DISPLAY", None)
 
     def __enter__(self):
@@ -55,11 +59,12 @@ class Wine:
                 for f in glob.glob(os.path.join(root, ".wine-*", self.socket_name))
                 + glob.glob(os.path.join(root, "wine-*", self.socket_name))]
 
-    def run(self, *args, cwd=None, timeout=120):
-        """A Windows program with its arguments: (exit status, stdout, stderr) as bytes."""
+    def run(self, *args, cwd=None, timeout=120, env=None):
+        """A Windows program with its arguments, and variables beside the session's: (exit
+        status, stdout, stderr) as bytes."""
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            p = subprocess.run([self.wine, *args], cwd=cwd, env=self.env, stdout=out,
-                               stderr=err, stdin=subprocess.DEVNULL, timeout=timeout)
+            p = subprocess.run([self.wine, *args], cwd=cwd, env=dict(self.env, **(env or {})),
+                               stdout=out, stderr=err, stdin=subprocess.DEVNULL, timeout=timeout)
             out.seek(0)
             err.seek(0)
             return p.returncode, out.read(), err.read()
