@@ -13,6 +13,9 @@
 #   make format   reformat the sources; make lint checks them; make tidy runs clang-tidy
 #   make install  install into $(DESTDIR)$(PREFIX) (default /usr/local); make uninstall
 #   make package  build/pelmora_<version>_<arch>.deb; make package-check installs and checks it
+#   make windows  the Windows programs, cross-built with MinGW-w64 into build-windows/bin;
+#                 make windows-package their installer and zip; make windows-check runs
+#                 them (built and installed) under Wine against the Linux build
 
 PRESET ?= $(if $(CI),ci,default)
 BUILD_DIR := build
@@ -22,12 +25,14 @@ SOURCES = $(shell git ls-files '*.cpp' '*.h' 2>/dev/null)
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 PACKAGE_DIR := build-package
+WINDOWS_DIR := build-windows
 # Empty: every target the fuzz build has (tests/fuzz/targets.cmake lists them); or name some.
 FUZZ_TARGETS ?=
 
 .PHONY: all build configure run test test-asan fuzz memcheck bench lint tidy format skin clean \
         deps-build deps-test deps-bench deps-fuzz
 .PHONY: install uninstall package package-check deps-package po
+.PHONY: windows windows-package windows-check deps-windows
 
 all: build
 
@@ -41,6 +46,8 @@ deps-fuzz:
 	@tools/install-deps.sh fuzz
 deps-package:
 	@tools/install-deps.sh package
+deps-windows:
+	@tools/install-deps.sh windows
 
 configure:
 	@cmake --preset $(PRESET) > $(BUILD_DIR).configure.log 2>&1 || { cat $(BUILD_DIR).configure.log; exit 1; }
@@ -129,6 +136,17 @@ package: deps-package
 package-check: package
 	tools/package-check.sh
 
+# The first configure also cross-builds the picture libraries into build-windows/deps.
+windows: deps-windows
+	@CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --preset windows > $(WINDOWS_DIR).configure.log 2>&1 || { cat $(WINDOWS_DIR).configure.log; exit 1; }
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+windows-package: windows
+	cmake --build $(WINDOWS_DIR) --target windows-package
+
+windows-check: build windows-package
+	ctest --test-dir $(WINDOWS_DIR) --output-on-failure -j $(JOBS)
+
 lint:
 	clang-format --dry-run -Werror $(SOURCES)
 
@@ -136,4 +154,4 @@ format:
 	clang-format -i $(SOURCES)
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz $(PACKAGE_DIR) *.configure.log
+	rm -rf $(BUILD_DIR) build-asan build-fuzz $(PACKAGE_DIR) $(WINDOWS_DIR) *.configure.log

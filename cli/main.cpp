@@ -12,6 +12,7 @@
 #include "cli/Options.h"
 #include "core/FileIo.h"
 #include "core/Product.h"
+#include "core/ProgramArguments.h"
 #include "core/Translate.h"
 
 namespace {
@@ -33,7 +34,7 @@ int CheckedStandardOutput(int status) {
 int main(int argc, char** argv) {
     pelmora::StartTranslations();
     pelmora::fileio::IgnoreFileSizeSignal();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = pelmora::ProgramArguments(argc, argv);
     const cli::ParseResult parsed = cli::Parse(args);
     const cli::Arguments& a = parsed.arguments;
     if (!parsed.error.empty()) {

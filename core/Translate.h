@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -26,7 +27,14 @@ void OpenCatalogue();
 // The text in the user's language, or as it is when the catalogue lacks it.
 [[nodiscard]] std::string Tr(std::string_view text);
 // The form for n of a text with a singular and a plural ("{1} problem", "{1} problems").
-[[nodiscard]] std::string TrN(std::string_view singular, std::string_view plural, unsigned long n);
+[[nodiscard]] std::string TrN(std::string_view singular, std::string_view plural, std::uint64_t n);
+
+// n as the catalogues' plural rules take it (an unsigned long, 32 bits on Windows): beyond
+// that, a number with the same last six digits, which is all any rule looks at.
+[[nodiscard]] constexpr unsigned long PluralNumber(std::uint64_t n) {
+    constexpr std::uint64_t kLargest = static_cast<unsigned long>(-1);
+    return static_cast<unsigned long>(n <= kLargest ? n : 1'000'000 + n % 1'000'000);
+}
 
 // Marks a text in a table for the catalogue; it is translated where it is read, with Tr.
 constexpr const char* N_(const char* text) {

@@ -57,10 +57,10 @@ std::string Tr(std::string_view text) {
     return state.gettext ? std::string(::dgettext(kTextDomain, id.c_str())) : id;
 }
 
-std::string TrN(std::string_view singular, std::string_view plural, unsigned long n) {
+std::string TrN(std::string_view singular, std::string_view plural, std::uint64_t n) {
     const Translations& state = State();
     if (state.own) {
-        const std::string* found = state.own->FindPlural(singular, n);
+        const std::string* found = state.own->FindPlural(singular, PluralNumber(n));
         return found != nullptr ? *found : std::string(n == 1 ? singular : plural);
     }
     const std::string one(singular);
@@ -68,7 +68,7 @@ std::string TrN(std::string_view singular, std::string_view plural, unsigned lon
     if (!state.gettext) {
         return n == 1 ? one : many;
     }
-    return ::dngettext(kTextDomain, one.c_str(), many.c_str(), n);
+    return ::dngettext(kTextDomain, one.c_str(), many.c_str(), PluralNumber(n));
 }
 
 }  // namespace pelmora

@@ -40,8 +40,9 @@ std::string Tr(std::string_view text) {
     return found != nullptr ? *found : std::string(text);
 }
 
-std::string TrN(std::string_view singular, std::string_view plural, unsigned long n) {
-    const std::string* found = Catalogue() ? Catalogue()->FindPlural(singular, n) : nullptr;
+std::string TrN(std::string_view singular, std::string_view plural, std::uint64_t n) {
+    const std::string* found =
+        Catalogue() ? Catalogue()->FindPlural(singular, PluralNumber(n)) : nullptr;
     return found != nullptr ? *found : std::string(n == 1 ? singular : plural);
 }
 
