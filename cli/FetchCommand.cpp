@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // fetch: the picture messages in the phone, each into a stored-message file of its own.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -148,7 +149,7 @@ int Fetch(const Arguments& a) {
         if (f.otherParts > 0) {
             summary = Format(pelmora::TrN("{1}; {2} part of other messages left out",
                                           "{1}; {2} parts of other messages left out",
-                                          static_cast<unsigned long>(f.otherParts)),
+                                          static_cast<std::uint64_t>(f.otherParts)),
                              summary, f.otherParts);
         }
         if (const pelmora::Result<void> printed =
