@@ -3,8 +3,8 @@
 
 #include "core/phone/Phone.h"
 
-// Between the phone library and its module on libgammu (pelmora-gammu.so, loaded on first
-// use): the module's one exported function gives this table of its calls. Both sides come
+// Between the phone library and its half on libgammu: on Linux the module pelmora-gammu.so,
+// loaded on first use, whose one exported function gives this table of its calls. Both sides come
 // from one build, as the version check makes sure, so they may pass C++ types.
 //
 // Before loading it, the library reads the module's bytes: loading a file that is cut short
@@ -45,5 +45,9 @@ struct Backend {
 };
 
 using BackendEntry = const Backend* (*)();
+
+// The calls on libgammu (PhoneGammu.cpp): what the Linux module's entry gives, and what the
+// Windows programs, which link them in, call straight.
+[[nodiscard]] const Backend& GammuBackend();
 
 }  // namespace pelmora::phone
