@@ -103,5 +103,6 @@ add_library(pelmora::gammu ALIAS pelmora_gammu)
 set_target_properties(pelmora_gammu PROPERTIES
     IMPORTED_LOCATION ${gammu_library}
     INTERFACE_INCLUDE_DIRECTORIES ${PELMORA_WINDOWS_DEPS}/include/gammu
-    # What libGammu calls in Windows: the application data folder, sockets, the serial ports.
-    INTERFACE_LINK_LIBRARIES "shfolder;shell32;ws2_32;setupapi;advapi32")
+    # What libGammu calls in Windows (the application data folder, sockets, the serial ports),
+    # and GCC's checks that gammu's fortified string calls (_FORTIFY_SOURCE) need on MinGW.
+    INTERFACE_LINK_LIBRARIES "shfolder;shell32;ws2_32;setupapi;advapi32;ssp")
