@@ -9,9 +9,14 @@ refuses, with its exit status and message, must be Linux's too.
 usage: phone_test.py PELMORA_CLI_EXE LINUX_PELMORA_CLI
 """
 import os
+import pty
+import re
+import select
 import shutil
 import subprocess
 import sys
+import threading
+import tty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
@@ -225,6 +230,106 @@ for name, arguments in EXPORTS:
                                capture_output=True, timeout=60, cwd=tmp)
         assert p.returncode == linux.returncode == 0, p.stderr.decode()
         assert p.stdout == linux.stdout, p.stdout[:400]
+
+
+class Modem:
+    """An AT modem on a pseudo-terminal, as much of one as gammu's AT driver asks of it when it
+    stores and sends: the Windows program reaches it as COM5: (a Wine device link to the
+    terminal), the Linux one by the terminal's name. It keeps each PDU it is given."""
+
+    REPLIES = {"AT": "", "ATE1": "", "AT+CMEE=1": "", "AT+CMGF=0": "", "AT+CFUN=1": "",
+               "AT+CSCS?": '+CSCS: "GSM"', "AT+CSCS=?": '+CSCS: ("GSM","UCS2")',
+               "AT+CGMI": "Pelmora", "AT+CGMM": "Test modem", "AT+CGMR": "1.0",
+               "AT+CPMS=?": '+CPMS: ("SM"),("SM"),("SM")',
+               'AT+CPMS="SM","SM"': "+CPMS: 0,30,0,30,0,30",
+               "AT+CSCA?": '+CSCA: "+447700900999",145'}
+
+    def __init__(self):
+        self.master, self.slave = pty.openpty()
+        tty.setraw(self.slave)
+        self.name = os.ttyname(self.slave)
+        self.pdus = []
+        self.stopping = False
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def say(self, text):
+        os.write(self.master, text.encode())
+
+    def serve(self):
+        pending, writing = b"", None
+        while not self.stopping:
+            if not select.select([self.master], [], [], 0.1)[0]:
+                continue
+            try:
+                pending += os.read(self.master, 4096)
+            except OSError:  # no side open now
+                continue
+            while True:
+                if writing:  # the PDU after the prompt, up to Ctrl-Z
+                    if b"\x1a" not in pending:
+                        break
+                    pdu, pending = pending.split(b"\x1a", 1)
+                    self.pdus.append(pdu.decode())
+                    self.say(f"\r\n+{writing}: {len(self.pdus)}\r\n\r\nOK\r\n")
+                    writing = None
+                    continue
+                if b"\r" not in pending:
+                    break
+                line, pending = pending.split(b"\r", 1)
+                command = line.decode(errors="replace").strip()
+                self.say(command + "\r")  # the echo ATE1 asks for
+                if re.fullmatch(r"AT\+CMG[WS]=\d+(,\d+)?", command):
+                    writing = command[3:7]
+                    self.say("\r\n> ")
+                elif command in self.REPLIES:
+                    reply = self.REPLIES[command]
+                    self.say((f"\r\n{reply}\r\n" if reply else "") + "\r\nOK\r\n")
+                else:
+                    self.say("\r\nERROR\r\n")
+
+    def close(self):
+        self.stopping = True
+        self.thread.join()
+        os.close(self.master)
+        os.close(self.slave)
+
+
+SERIAL = [
+    # name, arguments, what the modem is given (RC its gammurc)
+    ("store", ["store", "--gammurc", "RC", "--text", "By cable", "BMP"]),
+    ("send", ["send", "--gammurc", "RC", "--to", "+441234567890", "BMP"]),
+]
+for name, arguments in SERIAL:
+    @checks.case(f"{name} through COM5: and gammu's AT driver: the PDUs Linux gives the modem")
+    def _(name=name, arguments=arguments):
+        given = {}
+        for system in ("windows", "linux"):
+            modem = Modem()
+            port = os.path.join(WINE_ENV["WINEPREFIX"], "dosdevices", "com5")
+            try:
+                folder = os.path.join(tmp, "serial-" + name, system)
+                os.makedirs(folder)
+                rc = os.path.join(folder, "gammurc")
+                with open(rc, "w") as f:
+                    f.write(f"[gammu]\ndevice = {'COM5:' if system == 'windows' else modem.name}"
+                            "\nconnection = at\n")
+                if system == "windows":
+                    os.symlink(modem.name, port)
+                    result = run_windows(*[windows_path(rc) if a == "RC" else
+                                           windows_path(BMP) if a == "BMP" else a
+                                           for a in arguments])
+                else:
+                    result = run_linux(*[rc if a == "RC" else BMP if a == "BMP" else a
+                                         for a in arguments])
+            finally:
+                if os.path.lexists(port):
+                    os.remove(port)
+                modem.close()
+            given[system] = (result, modem.pdus)
+        assert given["windows"] == given["linux"], given
+        (code, _, err), pdus = given["windows"]
+        assert code == 0 and len(pdus) == 3, err
 
 
 stop_wine()
