@@ -146,6 +146,37 @@ def _():
     assert len(phone.parts()) == 3
 
 
+def application_data():
+    """The Wine user's %APPDATA%, as the prefix's first start made it."""
+    users = os.path.join(WINE_ENV["WINEPREFIX"], "drive_c", "users")
+    found = [os.path.join(users, u, "AppData", "Roaming") for u in os.listdir(users)
+             if u != "Public" and os.path.isdir(os.path.join(users, u, "AppData", "Roaming"))]
+    assert len(found) == 1, found
+    return found[0]
+
+
+FOUND = [
+    # name, the folder of a gammurc that store finds without --gammurc
+    ("in the current folder, the last place gammu looks", lambda cwd: cwd),
+    ("in %APPDATA%, the first place gammu looks", lambda cwd: application_data()),
+]
+for name, place in FOUND:
+    @checks.case(f"the configuration is found as gammu on Windows finds it: {name}")
+    def _(name=name, place=place):
+        phone = Phone("found-" + name.split(",")[0].replace(" ", "-").replace("%", ""),
+                      "windows")
+        rc = os.path.join(place(phone.folder), "gammurc")
+        if rc != phone.rc:
+            shutil.copy(phone.rc, rc)
+        try:
+            code, out, err = run_windows("store", windows_path(BMP), cwd=phone.folder)
+        finally:
+            if rc != phone.rc:
+                os.remove(rc)
+        assert code == 0 and out.startswith("stored in folder 1 "), err
+        assert len(phone.parts()) == 3
+
+
 SENDS = [
     ("through the phone's centre", ["send", "--gammurc", "RC", "--to", "+441234567890",
                                     "--text", "Sent", "BMP"]),
