@@ -46,6 +46,10 @@ struct Backend {
 
 using BackendEntry = const Backend* (*)();
 
+// The name gammu opens a file by, for a path as the program holds it (UTF-8): the same on
+// Linux; on Windows in the system's ANSI code page, which gammu's fopen takes.
+[[nodiscard]] Result<std::string> GammuFileName(const std::string& pathUtf8);
+
 // The calls on libgammu (PhoneGammu.cpp): what the Linux module's entry gives, and what the
 // Windows programs, which link them in, call straight.
 [[nodiscard]] const Backend& GammuBackend();

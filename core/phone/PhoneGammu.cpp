@@ -13,6 +13,7 @@
 #include <memory>
 #include <tuple>
 
+#include "core/FilePath.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
 #include "core/Pdu.h"
@@ -119,8 +120,9 @@ Result<std::string> ConfigurationFile(const Setup& setup) {
     }
     const std::vector<std::string> files = ConfigurationFiles();
     for (const std::string& file : files) {
-        struct stat st {};
-        if (::stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        std::error_code error;
+        if (std::filesystem::status(PathFromUtf8(file), error).type() ==
+            std::filesystem::file_type::not_found) {
             continue;
         }
         if (Result<std::string> read = ReadFileBytes(file, kMaxConfiguration); !read) {
@@ -184,8 +186,12 @@ Result<void> ReadConfiguration(const Session& session, const Setup& setup) {
         return chosen.failure();
     }
     const std::string& file = chosen.value();
+    const Result<std::string> named = GammuFileName(file);
+    if (!named) {
+        return named.failure();
+    }
     INI_Section* found = nullptr;
-    const GSM_Error search = GSM_FindGammuRC(&found, file.c_str());
+    const GSM_Error search = GSM_FindGammuRC(&found, named.value().c_str());
     const std::unique_ptr<INI_Section, IniDeleter> config(found);
     if (search != ERR_NONE || config == nullptr) {
         return InvalidContent(file, Format(Tr("gammu cannot read it: {1}"), GammuText(search)));
