@@ -40,7 +40,8 @@ set(gammu_options
     -DCMAKE_MC_COMPILER=${PELMORA_MINGW_TRIPLET}-windmc)
 
 set(gammu_library ${PELMORA_WINDOWS_DEPS}/lib/libGammu.a)
-set(gammu_stamp ${PELMORA_WINDOWS_DEPS}/gammu.stamp)
+# Beside the other libraries' marks; it holds the recipe, so a changed option builds anew.
+set(gammu_stamp ${PELMORA_WINDOWS_DEPS}/built/gammu_${PELMORA_GAMMU_DEBIAN_VERSION})
 string(SHA256 gammu_recipe "${PELMORA_GAMMU_SHA256};${gammu_options};${CMAKE_C_COMPILER}")
 
 function(pelmora_build_gammu)
@@ -88,6 +89,7 @@ function(pelmora_build_gammu)
         endif()
     endforeach()
     file(REMOVE_RECURSE ${work})
+    file(MAKE_DIRECTORY ${PELMORA_WINDOWS_DEPS}/built)
     file(WRITE ${gammu_stamp} "${gammu_recipe}\n")
 endfunction()
 
