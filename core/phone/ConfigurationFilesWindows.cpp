@@ -30,16 +30,19 @@ std::optional<std::string> Ansi(const std::wstring& name) {
     if (name.empty()) {
         return std::string();
     }
+    // A UTF-8 code page (Windows' "worldwide language support") holds every letter, and
+    // takes neither the flag nor the lost-letter report.
+    const bool utf8 = ::GetACP() == CP_UTF8;
+    const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
     BOOL lost = FALSE;
-    const int size =
-        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(),
-                              static_cast<int>(name.size()), nullptr, 0, nullptr, &lost);
+    const int length = static_cast<int>(name.size());
+    const int size = ::WideCharToMultiByte(CP_ACP, flags, name.c_str(), length, nullptr, 0, nullptr,
+                                           utf8 ? nullptr : &lost);
     if (size <= 0 || lost) {
         return std::nullopt;
     }
     std::string ansi(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(), static_cast<int>(name.size()),
-                          ansi.data(), size, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_ACP, flags, name.c_str(), length, ansi.data(), size, nullptr, nullptr);
     return ansi;
 }
 
