@@ -51,7 +51,9 @@ function(pelmora_build_gammu)
         file(MAKE_DIRECTORY ${PELMORA_WINDOWS_SOURCES})
         # apt-get fails when any of the package's files is missing from the mirror; only the
         # upstream tarball is used, and its checksum decides.
-        execute_process(COMMAND apt-get source --download-only gammu=${PELMORA_GAMMU_DEBIAN_VERSION}
+        # As root, apt's download user could not write into a root's checkout.
+        execute_process(COMMAND apt-get source --download-only -o APT::Sandbox::User=root
+                                gammu=${PELMORA_GAMMU_DEBIAN_VERSION}
                         WORKING_DIRECTORY ${PELMORA_WINDOWS_SOURCES}
                         OUTPUT_VARIABLE fetched ERROR_VARIABLE fetched)
         if(NOT EXISTS ${tarball})
