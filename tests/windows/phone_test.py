@@ -288,6 +288,27 @@ def check_phone(wine, exe, linux_cli, tmp, label=""):
             sms = os.path.join(on_windows.device, "sms")
             assert not any(files for _, _, files in os.walk(sms)), "a part arrived"
 
+    CONNECTIONS = [
+        # gammurc connection, what connecting to a COM port that is not there says
+        ("at", "Error opening device, it doesn't exist"),
+        ("fbus", "Error opening device, it doesn't exist"),
+        ("dlr3", "Error opening device, it doesn't exist"),
+        ("blueat", "Desired functionality has been disabled on compile time"),
+        ("irdaobex", "Desired functionality has been disabled on compile time"),
+    ]
+    for connection, said in CONNECTIONS:
+        built = "left out of the build" if "disabled" in said else "in the build"
+
+        @case(f"connection = {connection}: {built}")
+        def _(connection=connection, said=said):
+            rc = os.path.join(tmp, f"connection-{connection}.gammurc")
+            with open(rc, "w") as f:
+                f.write(f"[gammu]\ndevice = COM97:\nconnection = {connection}\n")
+            code, out, err = run_windows("store", "--gammurc", windows_path(rc),
+                                         windows_path(BMP))
+            expected = f"pelmora-cli: connecting to the phone: {said}.\n"
+            assert (code, out, err) == (1, "", expected), err
+
     EXPORTS = [
         ("pdu", ["export", "--format", "pdu", "--to", "+441234567890", "--text", "Exported",
                  "BMP"]),
