@@ -3,8 +3,8 @@
 # Windows build is configured, and kept in the build folder: a later configure finds it there
 # and builds nothing. Static, with only what the phone commands need: the dummy driver and the
 # serial AT, OBEX and Nokia drivers (serial ports as COM3:). Left out: Bluetooth, IrDA, USB,
-# iconv, gettext, curl, glib and every SMSD database. Debian's patches are not applied: they
-# are the Linux package's.
+# iconv, gettext, curl, glib and every SMSD database. Only the upstream tarball is taken, with
+# no patch: Debian's mirror may lack the package's Debian part, and the build needs none.
 #
 # Gives the target pelmora::gammu (libGammu.a, its headers and the system DLLs it needs).
 # PELMORA_WINDOWS_DEPS is where the build's Windows libraries go; PELMORA_WINDOWS_SOURCES
