@@ -4,8 +4,8 @@
 #include "core/phone/Phone.h"
 
 // Between the phone library and its half on libgammu: on Linux the module pelmora-gammu.so,
-// loaded on first use, whose one exported function gives this table of its calls. Both sides come
-// from one build, as the version check makes sure, so they may pass C++ types.
+// loaded on first use, whose one exported function gives this table of its calls. Both sides
+// come from one build, as the version check makes sure, so they may pass C++ types.
 //
 // Before loading it, the library reads the module's bytes: loading a file that is cut short
 // or not a module can kill the program (SIGBUS) where reading it only fails. The module
