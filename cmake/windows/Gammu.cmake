@@ -44,52 +44,64 @@ set(gammu_library ${PELMORA_WINDOWS_DEPS}/lib/libGammu.a)
 set(gammu_stamp ${PELMORA_WINDOWS_DEPS}/built/gammu_${PELMORA_GAMMU_DEBIAN_VERSION})
 string(SHA256 gammu_recipe "${PELMORA_GAMMU_SHA256};${gammu_options};${CMAKE_C_COMPILER}")
 
+# One run of cmake for gammu's build, its output kept in work/failed.log if it fails. No
+# pkg-config package of the build machine may reach a Windows build.
+function(gammu_step work)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${work}/no-pkgconfig
+                            PKG_CONFIG_PATH= ${CMAKE_COMMAND} ${ARGN}
+                    OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE failed)
+    if(failed)
+        file(WRITE ${work}/failed.log "${out}")
+        message(FATAL_ERROR "gammu for Windows: cmake ${ARGN} failed (${work}/failed.log):\n"
+                            "${out}")
+    endif()
+endfunction()
+
 function(pelmora_build_gammu)
     set(tarball ${PELMORA_WINDOWS_SOURCES}/gammu_${PELMORA_GAMMU_VERSION}.orig.tar.xz)
     if(NOT EXISTS ${tarball})
         message(STATUS "gammu for Windows: fetching Debian's source package")
         file(MAKE_DIRECTORY ${PELMORA_WINDOWS_SOURCES})
         # apt-get fails when any of the package's files is missing from the mirror; only the
-        # upstream tarball is used, and its checksum decides.
-        # As root, apt's download user could not write into a root's checkout.
+        # upstream tarball is used, and its checksum decides. As root, apt's download user
+        # could not write into a root's checkout.
         execute_process(COMMAND apt-get source --download-only -o APT::Sandbox::User=root
                                 gammu=${PELMORA_GAMMU_DEBIAN_VERSION}
                         WORKING_DIRECTORY ${PELMORA_WINDOWS_SOURCES}
                         OUTPUT_VARIABLE fetched ERROR_VARIABLE fetched)
         if(NOT EXISTS ${tarball})
-            message(FATAL_ERROR "gammu for Windows: apt-get source gave no ${tarball} (is there "
-                                "a deb-src entry? tools/install-deps.sh windows adds it):\n${fetched}")
+            message(FATAL_ERROR "gammu for Windows: apt-get source gave no ${tarball} (is "
+                                "there a deb-src entry? tools/install-deps.sh windows adds "
+                                "it):\n${fetched}")
         endif()
     endif()
     file(SHA256 ${tarball} sum)
     if(NOT sum STREQUAL PELMORA_GAMMU_SHA256)
-        message(FATAL_ERROR "gammu for Windows: ${tarball} is not Debian's ${PELMORA_GAMMU_VERSION} "
-                            "(SHA-256 ${sum}); remove it to fetch it again")
+        message(FATAL_ERROR "gammu for Windows: ${tarball} is not Debian's "
+                            "${PELMORA_GAMMU_VERSION} (SHA-256 ${sum}); remove it to fetch it "
+                            "again")
     endif()
 
     set(work ${CMAKE_BINARY_DIR}/gammu)
     file(REMOVE_RECURSE ${work})
     file(ARCHIVE_EXTRACT INPUT ${tarball} DESTINATION ${work})
     set(source ${work}/gammu-${PELMORA_GAMMU_VERSION})
-    cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
-    if(cores GREATER 3)
-        set(cores 3)
+    # As many jobs as make was given (it passes them on), else at most 3.
+    set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+    if(NOT jobs)
+        cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+        if(jobs GREATER 3)
+            set(jobs 3)
+        endif()
     endif()
     message(STATUS "gammu for Windows: building libGammu ${PELMORA_GAMMU_VERSION} in ${work}")
-    # No pkg-config package of the build machine may reach a Windows build.
-    set(run ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${work}/no-pkgconfig PKG_CONFIG_PATH=)
-    foreach(step
-            "${CMAKE_COMMAND};-S;${source};-B;${work}/build;-G;${CMAKE_GENERATOR};-Wno-dev;-DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE};-DCMAKE_INSTALL_PREFIX=${PELMORA_WINDOWS_DEPS};-DCMAKE_C_FLAGS=-I${source}/include;${gammu_options}"
-            "${CMAKE_COMMAND};--build;${work}/build;--target;libGammu;-j;${cores}"
-            "${CMAKE_COMMAND};--install;${work}/build;--component;library"
-            "${CMAKE_COMMAND};--install;${work}/build;--component;headers")
-        execute_process(COMMAND ${run} ${step} OUTPUT_VARIABLE out ERROR_VARIABLE out
-                        RESULT_VARIABLE failed)
-        if(failed)
-            file(WRITE ${work}/failed.log "${out}")
-            message(FATAL_ERROR "gammu for Windows: ${step} failed (${work}/failed.log):\n${out}")
-        endif()
-    endforeach()
+    gammu_step(${work} -S ${source} -B ${work}/build -G "${CMAKE_GENERATOR}" -Wno-dev
+               -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+               -DCMAKE_INSTALL_PREFIX=${PELMORA_WINDOWS_DEPS}
+               -DCMAKE_C_FLAGS=-I${source}/include ${gammu_options})
+    gammu_step(${work} --build ${work}/build --target libGammu -j ${jobs})
+    gammu_step(${work} --install ${work}/build --component library)
+    gammu_step(${work} --install ${work}/build --component headers)
     file(REMOVE_RECURSE ${work})
     file(MAKE_DIRECTORY ${PELMORA_WINDOWS_DEPS}/built)
     file(WRITE ${gammu_stamp} "${gammu_recipe}\n")
