@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/FilePath.h"
+#include "core/Translate.h"
 #include "core/phone/PhoneBackend.h"
 
 namespace pelmora::phone {
@@ -94,8 +95,8 @@ Result<std::string> GammuFileName(const std::string& pathUtf8) {
         }
     }
     return InvalidContent(pathUtf8,
-                          "gammu cannot open it: its name has letters outside the system's "
-                          "code page and no short name; move it to a folder with a plain name",
+                          Tr("gammu cannot open it: its name has letters outside the system's "
+                             "code page and no short name; move it to a folder with a plain name"),
                           Failure::Step::Use);
 }
 
