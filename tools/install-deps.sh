@@ -23,6 +23,10 @@ package=(dpkg-dev file lintian desktop-file-utils appstream man-db)
 windows=(make cmake g++-mingw-w64-x86-64-posix dpkg-dev nsis wine wine64 python3)
 # The picture libraries of the Windows build, as Debian's source packages.
 windows_sources=(zlib libpng1.6 libjpeg-turbo giflib)
+# The Windows phone check reads what pelmora-cli.exe stored back through python-gammu. gammu's
+# source is fetched by the Windows build itself (cmake/windows/Gammu.cmake): apt-get source
+# fails on it where the mirror lacks its Debian part, of which the build uses nothing.
+windows+=(python3-gammu)
 
 wanted=()
 sources=()

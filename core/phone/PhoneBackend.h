@@ -3,9 +3,9 @@
 
 #include "core/phone/Phone.h"
 
-// Between the phone library and its module on libgammu (pelmora-gammu.so, loaded on first
-// use): the module's one exported function gives this table of its calls. Both sides come
-// from one build, as the version check makes sure, so they may pass C++ types.
+// Between the phone library and its half on libgammu: on Linux the module pelmora-gammu.so,
+// loaded on first use, whose one exported function gives this table of its calls. Both sides
+// come from one build, as the version check makes sure, so they may pass C++ types.
 //
 // Before loading it, the library reads the module's bytes: loading a file that is cut short
 // or not a module can kill the program (SIGBUS) where reading it only fails. The module
@@ -45,5 +45,13 @@ struct Backend {
 };
 
 using BackendEntry = const Backend* (*)();
+
+// The name gammu opens a file by, for a path as the program holds it (UTF-8): the same on
+// Linux; on Windows in the system's ANSI code page, which gammu's fopen takes.
+[[nodiscard]] Result<std::string> GammuFileName(const std::string& pathUtf8);
+
+// The calls on libgammu (PhoneGammu.cpp): what the Linux module's entry gives, and what the
+// Windows programs, which link them in, call straight.
+[[nodiscard]] const Backend& GammuBackend();
 
 }  // namespace pelmora::phone

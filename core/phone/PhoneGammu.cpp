@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The phone library's half on libgammu, built as the module pelmora-gammu.so: the programs
-// load it, and libGammu with everything that it pulls in, only when a phone is used.
+// The phone library's half on libgammu: on Linux in the module pelmora-gammu.so, which the
+// programs load only when a phone is used; on Windows linked into the programs.
 #include <gammu.h>
 #include <sys/stat.h>
 
@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <tuple>
 
+#include "core/FilePath.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
 #include "core/Pdu.h"
@@ -118,8 +120,9 @@ Result<std::string> ConfigurationFile(const Setup& setup) {
     }
     const std::vector<std::string> files = ConfigurationFiles();
     for (const std::string& file : files) {
-        struct stat st {};
-        if (::stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        std::error_code error;
+        if (std::filesystem::status(PathFromUtf8(file), error).type() ==
+            std::filesystem::file_type::not_found) {
             continue;
         }
         if (Result<std::string> read = ReadFileBytes(file, kMaxConfiguration); !read) {
@@ -161,11 +164,12 @@ Result<void> CheckLogFile(const std::string& configuration, const char* logfile)
     if (errno != ENOENT) {
         return refused(N_("its logfile \"{1}\" cannot be used: {2}"), std::strerror(errno));
     }
-    // A new file is made in a folder that is there.
-    const std::size_t slash = log.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".")
-                               : slash == 0               ? std::string("/")
-                                                          : log.substr(0, slash);
+    // A new file is made in a folder that is there; the system's own separators (and "\\" too
+    // on Windows) end the folder's name.
+    std::string folder = std::filesystem::path(log).parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         return refused(N_("its logfile \"{1}\" cannot be made: its folder \"{2}\" is not there"),
                        folder);
@@ -182,8 +186,12 @@ Result<void> ReadConfiguration(const Session& session, const Setup& setup) {
         return chosen.failure();
     }
     const std::string& file = chosen.value();
+    const Result<std::string> named = GammuFileName(file);
+    if (!named) {
+        return named.failure();
+    }
     INI_Section* found = nullptr;
-    const GSM_Error search = GSM_FindGammuRC(&found, file.c_str());
+    const GSM_Error search = GSM_FindGammuRC(&found, named.value().c_str());
     const std::unique_ptr<INI_Section, IniDeleter> config(found);
     if (search != ERR_NONE || config == nullptr) {
         return InvalidContent(file, Format(Tr("gammu cannot read it: {1}"), GammuText(search)));
@@ -680,21 +688,12 @@ Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& fil
 }
 
 }  // namespace
-}  // namespace pelmora::phone
 
-// The mark the library reads from the file before it loads it.
-extern "C" __attribute__((section(PELMORA_PHONE_MARK_SECTION), used))
-const char pelmora_phone_mark[] = PELMORA_PHONE_MARK;
-
-// The one symbol the module shows: the programs find the calls through it.
-extern "C" __attribute__((visibility("default"))) const pelmora::phone::Backend*
-pelmora_phone_backend() {
-    using namespace pelmora::phone;
-    // The module's own copy of the core reads the program's catalogue, the locale as it is.
-    static const bool translated = (pelmora::OpenCatalogue(), true);
-    (void)translated;
+const Backend& GammuBackend() {
     static const Backend backend{kBackendAbi,     pelmora::kVersionText, &CheckWithGammu,
                                  &StoreWithGammu, &SendWithGammu,        &StoreManyWithGammu,
                                  &FetchWithGammu};
-    return &backend;
+    return backend;
 }
+
+}  // namespace pelmora::phone

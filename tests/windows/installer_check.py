@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [HERE, os.path.dirname(HERE)]
 import checks  # noqa: E402
 import cli_check  # noqa: E402
+import phone_test  # noqa: E402
 from wine import Wine  # noqa: E402
 
 SETUP, ZIP, LINUX_CLI = (os.path.abspath(a) for a in sys.argv[1:4])
@@ -134,6 +135,10 @@ with Wine(folder) as wine:
 
     cli_check.check_against_linux(wine, FOLDER + r"\bin\pelmora-cli.exe", LINUX_CLI, folder,
                                   label="installed: ")
+    phone = os.path.join(folder, "phone")
+    os.mkdir(phone)
+    phone_test.check_phone(wine, FOLDER + r"\bin\pelmora-cli.exe", LINUX_CLI, phone,
+                           label="installed: ")
 
     @checks.case("the silent uninstall leaves only the user's own file")
     def uninstall():

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where gammu looks for its configuration, for the advice when it finds none.
+// Where gammu looks for its configuration, for the advice when it finds none, and the name it
+// opens a file by.
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "core/phone/Phone.h"
+#include "core/phone/PhoneBackend.h"
 
 namespace pelmora::phone {
 
@@ -29,6 +30,10 @@ std::vector<std::string> ConfigurationFiles() {
     }
     files.emplace_back("/etc/gammurc");
     return files;
+}
+
+Result<std::string> GammuFileName(const std::string& pathUtf8) {
+    return pathUtf8;  // gammu takes the bytes of a name as they are
 }
 
 }  // namespace pelmora::phone
