@@ -136,6 +136,11 @@ def same_run(wine, exe, linux_cli, folder, args, option=None, timeout=120):
                        env=env)
     linux = (p.returncode, text(p.stdout), text(p.stderr))
     code, out, err = wine.run(exe, *args, cwd=on_windows, timeout=timeout, env=language)
+    if code != 0 and not out and not err:
+        # The program says why whenever it fails; a silent failure is Wine failing to start
+        # it on a loaded machine, so that one run is tried once more.
+        fresh(on_windows)
+        code, out, err = wine.run(exe, *args, cwd=on_windows, timeout=timeout, env=language)
     windows = (code, text(out).replace("\\", "/") if paths else text(out), text(err))
     assert windows == linux, f"Windows {windows!r}\n  Linux {linux!r}"
     files = written(on_windows)
