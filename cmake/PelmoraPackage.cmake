@@ -39,6 +39,11 @@ if(PELMORA_ICU_INCLUDE AND EXISTS ${PELMORA_ICU_INCLUDE}/unicode/uvernum.h)
     string(REGEX REPLACE ".* ([0-9]+)$" "\\1" icu_major "${icu_major}")
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libicu${icu_major}")
 endif()
+# It opens libcurl itself too, to reach Kannel: either of Debian's two builds of it.
+if(PELMORA_CURL_INCLUDE)
+    list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 | libcurl3-gnutls")
+    list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+endif()
 # gammu to check the phone's cable (gammu identify), completion for pelmora-cli, and the
 # window on a Wayland desktop without XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gammu, bash-completion, qt6-wayland")

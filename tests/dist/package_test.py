@@ -43,6 +43,8 @@ def names(relation):
 # (what a user would miss, the field, what it must say)
 FIELDS = [
     ("the section phone tools are in", "Section", lambda v: v == "comm"),
+    ("libcurl, which pelmora-cli opens itself to reach Kannel", "Depends",
+     lambda v: re.search(r"\blibcurl4 \| libcurl3-gnutls\b", v)),
     ("gammu, to check the cable with gammu identify", "Recommends", lambda v: "gammu" in v),
     ("completion for pelmora-cli", "Recommends", lambda v: "bash-completion" in v),
     ("the window on Wayland without XWayland", "Recommends", lambda v: "qt6-wayland" in v),
