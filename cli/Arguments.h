@@ -45,6 +45,10 @@ struct Arguments {
     std::optional<std::string> section;
     std::optional<std::string> folder;
     std::optional<std::string> to;
+    std::optional<std::string> via;  // send: kannel, or the phone without it
+    std::optional<std::string> kannel;
+    std::optional<std::string> kannelCredentials;
+    std::optional<std::string> kannelTimeout;
     std::optional<std::string> format;  // export: pdu, at or gammu
     // preview's PNG, show's list of failed checks.
     std::optional<std::string> png;

@@ -10,6 +10,7 @@
 #include "cli/MessageText.h"
 #include "core/Failure.h"
 #include "core/Translate.h"
+#include "core/phone/Kannel.h"
 
 namespace cli {
 namespace {
@@ -61,6 +62,18 @@ std::string CheckEncoding(const std::string& text) {
     }
     return pelmora::Format(pelmora::Tr("unknown encoding '{1}' (auto, latin1 or ucs2)"),
                            pelmora::EscapedName(text));
+}
+
+std::string CheckVia(const std::string& text) {
+    if (text == "kannel") {
+        return {};
+    }
+    return pelmora::Format(pelmora::Tr("unknown gateway '{1}' (kannel)"),
+                           pelmora::EscapedName(text));
+}
+
+std::string CheckKannelTimeout(const std::string& text) {
+    return NumberProblem(text, 1, pelmora::phone::kKannelTimeoutMax);
 }
 
 const std::array kFormatTable = {
@@ -119,8 +132,9 @@ const std::array kOptionTable = {
                kMessage, &Arguments::smsc},
     OptionSpec{"--sender", "NUMBER",
                N_("the stored message's sender, 5 or 6 digits, + in front for an\n"
-                  "international number (default 000555)"),
-               kStoredFields, &Arguments::sender},
+                  "international number (default 000555); for send through\n"
+                  "Kannel, the number it sends from (default its sendsms-user's)"),
+               kStoredFields | kSend, &Arguments::sender},
     OptionSpec{"--time", "TIME",
                N_("the records' time stamps: now, or YYYY-MM-DDTHH:MM:SS in the\n"
                   "computer's time zone or followed by Z or a zone such as +04:00\n"
@@ -130,6 +144,23 @@ const std::array kOptionTable = {
     OptionSpec{"--to", "NUMBER", N_("the recipient's number, + in front for an international one"),
                kSend | kExport, &Arguments::to, nullptr, nullptr, false, kSend,
                N_("name the recipient: --to NUMBER")},
+    OptionSpec{"--via", "GATEWAY",
+               N_("kannel: hand the message to Kannel's smsbox instead of the\n"
+                  "phone (default: the phone, through gammu)"),
+               kSend, &Arguments::via, nullptr, &CheckVia},
+    OptionSpec{"--kannel", "URL",
+               N_("with --via kannel: smsbox's sendsms, such as\n"
+                  "http://127.0.0.1:13013/cgi-bin/sendsms (http or https)"),
+               kSend, &Arguments::kannel},
+    OptionSpec{"--kannel-credentials", "FILE",
+               N_("the sendsms-user's username=... and password=... lines, in a\n"
+                  "file only you may read (chmod 600); without it\n"
+                  "PELMORA_KANNEL_USER and PELMORA_KANNEL_PASSWORD"),
+               kSend, &Arguments::kannelCredentials},
+    OptionSpec{"--kannel-timeout", "SECONDS",
+               N_("how long one part may take, its connection included, before\n"
+                  "the recipient is reported failed (default 30)"),
+               kSend, &Arguments::kannelTimeout, nullptr, &CheckKannelTimeout},
     OptionSpec{"--format", "FORMAT",
                N_("pdu: the three SMS-SUBMIT PDUs in hexadecimal, one a line;\n"
                   "at: the same as AT+CMGF=0 and AT+CMGS commands for a modem;\n"
@@ -190,6 +221,12 @@ const std::array kRelationTable = {
                    N_("give --signature or --no-signature, not both")},
     OptionRelation{"--scale", "--png", true,
                    N_("--scale is the size of --png's pixels: give --png")},
+    OptionRelation{"--kannel", "--via", true,
+                   N_("--kannel is for --via kannel: give --via kannel")},
+    OptionRelation{"--kannel-credentials", "--kannel", true,
+                   N_("--kannel-credentials is for Kannel: give --via kannel --kannel URL")},
+    OptionRelation{"--kannel-timeout", "--kannel", true,
+                   N_("--kannel-timeout is for Kannel: give --via kannel --kannel URL")},
 };
 
 const std::array kCommandTable = {

@@ -15,6 +15,7 @@
 #include "core/Pdu.h"
 #include "core/StoredMessage.h"
 #include "core/Translate.h"
+#include "core/phone/Gateway.h"
 
 namespace cli {
 namespace {
@@ -114,6 +115,30 @@ pelmora::Result<std::optional<int>> FolderOf(const Arguments& a) {
     return WholeNumber(*a.folder, 1, 999);  // checked when parsed
 }
 
+// The message to the recipient through Kannel: a failure names the recipient and carries
+// Kannel's own answer.
+int SendThroughKannel(const SendRequest& request, const pelmora::StoredFile& file) {
+    pelmora::Result<std::unique_ptr<pelmora::phone::Gateway>> gateway =
+        KannelGatewayOf(*request.kannel);
+    if (!gateway) {
+        return Failed(gateway.failure());
+    }
+    constexpr int kFileReference = 180;  // the stored file's own
+    const pelmora::phone::OutgoingMessage message =
+        pelmora::phone::OutgoingOf(file, kFileReference);
+    const pelmora::Result<pelmora::phone::HandedOver> handed =
+        gateway.value()->HandOver(message, request.to);
+    if (!handed) {
+        pelmora::Failure failure = handed.failure();
+        failure.detail = request.to.Text() + " failed: " + failure.detail;
+        return Failed(failure);
+    }
+    if (!request.quiet) {
+        Report("handed to Kannel for " + request.to.Text() + ": " + handed.value().id + "\n");
+    }
+    return 0;
+}
+
 }  // namespace
 
 pelmora::Result<StoreRequest> StoreRequestOf(const Arguments& a, std::time_t now) {
@@ -141,6 +166,11 @@ pelmora::Result<SendRequest> SendRequestOf(const Arguments& a, std::time_t now) 
     }
     request.value().to = to.value_or(pelmora::Address{});
     request.value().quiet = a.quiet;
+    pelmora::Result<std::optional<KannelRequest>> kannel = KannelRequestOf(a);
+    if (!kannel) {
+        return kannel.failure();
+    }
+    request.value().kannel = std::move(kannel.value());
     return request;
 }
 
@@ -203,6 +233,9 @@ int RunSend(const SendRequest& request) {
     const BuiltMessage file = BuildMessage(request.message);
     if (!file.file) {
         return file.usage ? UsageFailure("send", file.file.failure()) : Failed(file.file.failure());
+    }
+    if (request.kannel) {
+        return SendThroughKannel(request, file.file.value());
     }
     const bool quiet = request.quiet;
     const auto done = [quiet](int part, int parts, int reference) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/Arguments.h"
+#include "cli/KannelOptions.h"
 #include "cli/MessageSource.h"
 #include "cli/Options.h"
 #include "core/MessageFields.h"
@@ -30,6 +31,7 @@ struct SendRequest {
     pelmora::phone::Setup phone;
     pelmora::Address to;
     std::optional<pelmora::Address> serviceCentre;  // the phone's own without it
+    std::optional<KannelRequest> kannel;            // --via kannel, instead of the phone
 };
 
 struct ExportRequest {

@@ -50,7 +50,16 @@ _pelmora_cli() {
             ;;
         convert | store | send | export)
             case $prev in
-                --text | --signature | --smsc | --sender | --to | --section | --folder) return ;;
+                --text | --signature | --smsc | --sender | --to | --section | --folder | --kannel | \
+                    --kannel-timeout) return ;;
+                --via)
+                    COMPREPLY=($(compgen -W "kannel" -- "$cur"))
+                    return
+                    ;;
+                --kannel-credentials)
+                    _pelmora_cli_files
+                    return
+                    ;;
                 --time)
                     COMPREPLY=($(compgen -W "now" -- "$cur"))
                     return
@@ -90,7 +99,8 @@ _pelmora_cli() {
             case $command in
                 convert) options+=" --sender --time -o -O -n --no-clobber" ;;
                 store) options+=" --sender --time --gammurc --section --folder" ;;
-                send) options+=" --to --gammurc --section" ;;
+                send) options+=" --to --gammurc --section --via --kannel --kannel-credentials"
+                      options+=" --kannel-timeout --sender" ;;
                 export) options+=" --format --to --sender --time --folder -o" ;;
             esac
             ;;
