@@ -1,0 +1,286 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""pelmora-cli send --via kannel against Kannel itself: bearerbox and smsbox on loopback, with
+Kannel's fakesmsc as the SMS centre, all started here with a configuration written here. What
+fakesmsc receives is read back through gammu, which must link each recipient's parts into
+the picture message; Kannel's refusals, a stopped smsbox and one that never answers must each
+fail the recipient with exit status 1, and the password must show nowhere.
+
+usage: kannel_test.py PELMORA_CLI BEARERBOX SMSBOX FAKESMSC
+"""
+import atexit
+import os
+import re
+import signal
+import socket
+import subprocess
+import sys
+import time
+import urllib.parse
+import urllib.request
+
+import gammu
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import checks  # noqa: E402
+
+CLI, BEARERBOX, SMSBOX, FAKESMSC = sys.argv[1:5]
+tmp = checks.folder("pelmora-kannel-test-")
+PASSWORD = "Kannel-Secret-7781"
+TEXT = "Hello through Kannel"
+RECIPIENTS = ["+441234567001", "+441234567002", "+441234567003"]
+BMP = os.path.join(tmp, "logo.bmp")
+open(BMP, "wb").write(checks.paint_bmp(checks.wedge_picture()))
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+ADMIN, BOXES, SMSC, SENDSMS = (free_port() for _ in range(4))
+URL = f"http://127.0.0.1:{SENDSMS}/cgi-bin/sendsms"
+CONFIG = os.path.join(tmp, "kannel.conf")
+ACCESS_LOG = os.path.join(tmp, "smsbox-access.log")
+with open(CONFIG, "w") as f:
+    f.write(f"""group = core
+admin-port = {ADMIN}
+admin-password = admin-of-the-test
+smsbox-port = {BOXES}
+box-allow-ip = 127.0.0.1
+admin-allow-ip = 127.0.0.1
+log-file = "{tmp}/bearerbox.log"
+log-level = 1
+store-type = file
+store-location = "{tmp}/bearerbox.store"
+
+group = smsc
+smsc = fake
+smsc-id = fake
+port = {SMSC}
+connect-allow-ip = 127.0.0.1
+
+group = smsbox
+bearerbox-host = 127.0.0.1
+bearerbox-port = {BOXES}
+sendsms-port = {SENDSMS}
+sendsms-interface = 127.0.0.1
+log-file = "{tmp}/smsbox.log"
+log-level = 1
+access-log = "{ACCESS_LOG}"
+
+group = sendsms-user
+username = tester
+password = {PASSWORD}
+default-sender = 55555
+""")
+
+# Nothing the test starts may be reached through a proxy the environment names.
+ENV = {k: v for k, v in os.environ.items() if "proxy" not in k.lower()}
+started = []
+
+
+def start(name, command, **kwargs):
+    log = open(os.path.join(tmp, name + ".out"), "wb")
+    p = subprocess.Popen(command, cwd=tmp, stdout=log, stderr=subprocess.STDOUT, env=ENV,
+                         **kwargs)
+    log.close()
+    started.append(p)
+    return p
+
+
+def stop(p):
+    if p.poll() is None:
+        p.send_signal(signal.SIGTERM)
+        try:
+            p.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+    if p.stdin:
+        p.stdin.close()
+
+
+def stop_all():
+    for p in reversed(started):
+        stop(p)
+
+
+# Registered after the folder's removal, so run before it.
+atexit.register(stop_all)
+
+def listening(port):
+    with socket.socket() as s:
+        return s.connect_ex(("127.0.0.1", port)) == 0
+
+
+def output_of(name):
+    return open(os.path.join(tmp, name + ".out"), encoding="latin-1").read()
+
+
+bearerbox = start("bearerbox", [BEARERBOX, CONFIG])
+# smsbox gives up on a bearerbox that is not there yet.
+deadline = time.monotonic() + 30
+while not listening(BOXES) and bearerbox.poll() is None and time.monotonic() < deadline:
+    time.sleep(0.1)
+# fakesmsc reads messages to send from its standard input: an open pipe keeps it listening.
+fakesmsc = start("fakesmsc", [FAKESMSC, "-H", "127.0.0.1", "-r", str(SMSC)],
+                 stdin=subprocess.PIPE)
+smsbox = start("smsbox", [SMSBOX, CONFIG])
+
+
+def status():
+    try:
+        with urllib.request.urlopen(f"http://127.0.0.1:{ADMIN}/status.txt", timeout=2) as r:
+            return r.read().decode(errors="replace")
+    except OSError:
+        return ""
+
+
+def ready():
+    text = status()
+    return re.search(r"fake\S*\s.*\(online", text) and re.search(r"smsbox:.*\(on-line", text)
+
+
+deadline = time.monotonic() + 30
+while not ready() and time.monotonic() < deadline:
+    assert bearerbox.poll() is None and smsbox.poll() is None, \
+        "a Kannel box ended:\n" + output_of("bearerbox") + output_of("smsbox")
+    time.sleep(0.2)
+assert ready(), "Kannel not ready:\n" + status()
+
+
+def received():
+    """What fakesmsc got: (from, to, header, data) for each message, in order."""
+    got = []
+    text = output_of("fakesmsc")
+    for m in re.finditer(r"Got message \d+: <(\S+) (\S+) udh (\S+) data (\S*)>", text):
+        got.append((m[1], m[2], *(urllib.parse.unquote_to_bytes(g.replace("+", " "))
+                                   for g in (m[3], m[4]))))
+    return got
+
+
+def wait_for(count):
+    deadline = time.monotonic() + 20
+    while len(received()) < count and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return received()
+
+
+def send(*args, env=None):
+    p = subprocess.run([CLI, "send", "--via", "kannel", *args], capture_output=True,
+                       timeout=60, env=dict(ENV, **(env or {})), cwd=tmp)
+    return p.returncode, p.stdout.decode(), p.stderr.decode()
+
+
+def credentials(name, mode, text=f"username = tester\npassword = {PASSWORD}\n"):
+    path = os.path.join(tmp, name)
+    with open(path, "w") as f:
+        f.write(text)
+    os.chmod(path, mode)
+    return path
+
+
+CREDENTIALS = credentials("kannel.secret", 0o600)
+
+
+def deliver(sender, header, data):
+    """The part as the phone receives it: an SMS-DELIVER PDU that gammu decodes."""
+    digits = sender.lstrip("+")
+    semi = (digits + "F" * (len(digits) % 2))
+    address = bytes([len(digits), 0x91 if sender.startswith("+") else 0x81])
+    address += bytes.fromhex("".join(semi[i + 1] + semi[i] for i in range(0, len(semi), 2)))
+    user_data = header + data
+    pdu = b"\x00\x44" + address + b"\x00\x04" + bytes.fromhex("30402441332261")
+    return gammu.DecodePDU(pdu + bytes([len(user_data)]) + user_data, True)
+
+
+def picture_of(parts):
+    linked = gammu.LinkSMS([[deliver(s, h, d)] for s, _, h, d in parts])
+    assert len(linked) == 1 and len(linked[0]) == 3, f"gammu links {len(linked)} messages"
+    entries = gammu.DecodeSMS(linked[0])["Entries"]
+    assert [e["ID"] for e in entries] == ["NokiaPictureImageLong"], entries
+    return entries[0]["Bitmap"][0]
+
+
+@checks.case("three recipients: fakesmsc gets each one's three parts, and gammu links them "
+             "into the picture message with its picture and text")
+def three_recipients():
+    for to in RECIPIENTS:
+        status_, out, err = send("--kannel", URL, "--kannel-credentials", CREDENTIALS,
+                                 "--sender", "12345", "--to", to, "--text", TEXT,
+                                 "--no-signature", BMP)
+        assert status_ == 0, (status_, out, err)
+        assert f"handed to Kannel for {to}: 0: Accepted for delivery" in out, out
+    got = wait_for(9)
+    assert len(got) == 9, got
+    for to in RECIPIENTS:
+        parts = [p for p in got if p[1] == to]
+        assert [p[0] for p in parts] == ["12345"] * 3, "from --sender"
+        headers = [p[2] for p in parts]
+        reference = headers[0][9]
+        assert headers == [bytes.fromhex("0B0504158A00000003") + bytes([reference, 3, n])
+                           for n in (1, 2, 3)], headers
+        bitmap = picture_of(parts)
+        assert bitmap["Text"] == TEXT.ljust(121), bitmap["Text"]
+        assert [line.decode() for line in bitmap["XPM"]][3:] == checks.wedge_picture()
+
+
+@checks.case("the password is in no output and in no line of smsbox's access log")
+def password_hidden():
+    status_, out, err = send("--kannel", URL, "--to", RECIPIENTS[0], BMP,
+                             env={"PELMORA_KANNEL_USER": "tester",
+                                  "PELMORA_KANNEL_PASSWORD": PASSWORD})
+    assert status_ == 0, (status_, out, err)
+    assert len(wait_for(12)) == 12, "the message did not reach the SMS centre"
+    log = open(ACCESS_LOG, encoding="latin-1").read()
+    assert "send-SMS request added - sender:tester:55555" in log, log
+    for where, text in (("output", out + err), ("access log", log)):
+        assert PASSWORD not in text, f"the password in the {where}"
+
+
+def silent_listener():
+    """A loopback port that takes connections and never answers."""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(8)
+    atexit.register(s.close)
+    return f"http://127.0.0.1:{s.getsockname()[1]}/cgi-bin/sendsms"
+
+
+def stopped_smsbox():
+    stop(smsbox)
+    return URL
+
+
+# (name, where the request goes, extra options and environment, what the failure says);
+# the stopped smsbox comes last, as the rows after it would find no smsbox.
+FAILED = f"{RECIPIENTS[1]} failed: "
+FAILURES = [
+    ("a wrong password is Kannel's refusal", lambda: URL,
+     ([], {"PELMORA_KANNEL_PASSWORD": "wrong-" + PASSWORD}),
+     [FAILED, "refused part 1 of 3: Authorization failed for sendsms (HTTP 403)"]),
+    ("credentials the group may read are refused before anything is sent", lambda: URL,
+     (["--kannel-credentials", credentials("group.secret", 0o640)], {}),
+     ["group.secret", "(mode 0640); chmod 600 it"]),
+    ("an smsbox that never answers times out", silent_listener,
+     (["--kannel-timeout", "1"], {}), [FAILED, "within 1 s for part 1 of 3"]),
+    ("a stopped smsbox refuses the connection", stopped_smsbox, ([], {}),
+     [FAILED, "part 1 of 3 did not reach Kannel at http://127.0.0.1:"]),
+]
+for name, where, (options, env), says in FAILURES:
+    def fails(where=where, options=options, env=env, says=says):
+        before = len(received())
+        given = {"PELMORA_KANNEL_USER": "tester", "PELMORA_KANNEL_PASSWORD": PASSWORD, **env}
+        status_, out, err = send("--kannel", where(), *options, "--to", RECIPIENTS[1], BMP,
+                                 env=given)
+        assert status_ == 1, (status_, out, err)
+        for part in says:
+            assert part in err, err
+        assert PASSWORD not in out + err, "the password shown"
+        time.sleep(0.5)
+        assert len(received()) == before, "a part reached the SMS centre"
+    checks.check(name, fails)
+
+checks.finish("kannel: ")
