@@ -48,8 +48,8 @@ TEST_P(CredentialsText, ReadsTheTwoKeysOrSaysWhichLineIsWrong) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, CredentialsText,
     ::testing::Values(
-        TextCase{"blanks_comments_and_crlf", "# smsbox\r\n\r\n  username = tester \r\npassword=hunter2\r\n",
-                 "tester", ""},
+        TextCase{"blanks_comments_and_crlf",
+                 "# smsbox\r\n\r\n  username = tester \r\npassword=hunter2\r\n", "tester", ""},
         TextCase{"equals_sign_in_the_password", "password=hunter2\nusername=a=b\n", "a=b", ""},
         TextCase{"no_password", "username=tester\n", nullptr, "no password=... line"},
         TextCase{"empty_password", "username=tester\npassword=\n", nullptr, "no password"},
@@ -198,19 +198,19 @@ TEST_P(KannelUrl, IsHttpOrHttpsWithNothingSecretInIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Urls, KannelUrl,
-    ::testing::Values(
-        UrlCase{"http", "http://127.0.0.1:13013/cgi-bin/sendsms", nullptr},
-        UrlCase{"https_any_case", "HTTPS://sms.example.org/cgi-bin/sendsms", nullptr},
-        UrlCase{"host_alone", "http://[::1]:13013", nullptr},
-        UrlCase{"another_scheme", "ftp://127.0.0.1/sendsms", "http:// or https://"},
-        UrlCase{"file_scheme", "file:///etc/passwd", "http:// or https://"},
-        UrlCase{"user_and_password", "http://tester:hunter2@127.0.0.1:13013/cgi-bin/sendsms",
-                "names a user"},
-        UrlCase{"password_in_the_query",
-                "http://127.0.0.1:13013/cgi-bin/sendsms?username=t&password=hunter2",
-                "has a query or a fragment"},
-        UrlCase{"no_host", "http:///cgi-bin/sendsms", "names no host"},
-        UrlCase{"blank", "http://127.0.0.1/cgi bin", "blank or a control character"}),
+    ::testing::Values(UrlCase{"http", "http://127.0.0.1:13013/cgi-bin/sendsms", nullptr},
+                      UrlCase{"https_any_case", "HTTPS://sms.example.org/cgi-bin/sendsms", nullptr},
+                      UrlCase{"host_alone", "http://[::1]:13013", nullptr},
+                      UrlCase{"another_scheme", "ftp://127.0.0.1/sendsms", "http:// or https://"},
+                      UrlCase{"file_scheme", "file:///etc/passwd", "http:// or https://"},
+                      UrlCase{"user_and_password",
+                              "http://tester:hunter2@127.0.0.1:13013/cgi-bin/sendsms",
+                              "names a user"},
+                      UrlCase{"password_in_the_query",
+                              "http://127.0.0.1:13013/cgi-bin/sendsms?username=t&password=hunter2",
+                              "has a query or a fragment"},
+                      UrlCase{"no_host", "http:///cgi-bin/sendsms", "names no host"},
+                      UrlCase{"blank", "http://127.0.0.1/cgi bin", "blank or a control character"}),
     [](const ::testing::TestParamInfo<UrlCase>& row) { return std::string(row.param.name); });
 
 TEST(KannelGateway, IsNotMadeOnAUrlItRefuses) {

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """pelmora-cli send --via kannel against Kannel itself: bearerbox and smsbox on loopback, with
-Kannel's fakesmsc as the SMS centre, all started here with a configuration written here. What
+Kannel's fakesmsc as the SMS centre, all started here with the README's configuration. What
 fakesmsc receives is read back through gammu, which must link each recipient's parts into
 the picture message; Kannel's refusals, a stopped smsbox and one that never answers must each
 fail the recipient with exit status 1, and the password must show nowhere.
 
-usage: kannel_test.py PELMORA_CLI BEARERBOX SMSBOX FAKESMSC
+usage: kannel_test.py PELMORA_CLI BEARERBOX SMSBOX FAKESMSC README
 """
 import atexit
 import os
@@ -24,9 +24,8 @@ import gammu
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import checks  # noqa: E402
 
-CLI, BEARERBOX, SMSBOX, FAKESMSC = sys.argv[1:5]
+CLI, BEARERBOX, SMSBOX, FAKESMSC, README = sys.argv[1:6]
 tmp = checks.folder("pelmora-kannel-test-")
-PASSWORD = "Kannel-Secret-7781"
 TEXT = "Hello through Kannel"
 RECIPIENTS = ["+441234567001", "+441234567002", "+441234567003"]
 BMP = os.path.join(tmp, "logo.bmp")
@@ -39,42 +38,24 @@ def free_port():
         return s.getsockname()[1]
 
 
+# The README's configuration as it is written, on free ports and with its files in here.
+README_TEXT = open(README, encoding="utf-8").read()
+KANNEL_PART = README_TEXT[README_TEXT.index("### Kannel"):]
+CONFIG_TEXT = re.search(r"^```ini\n(group = core\n.*?)^```$", KANNEL_PART, re.M | re.S)[1]
+USER = re.search(r"^group = sendsms-user\nusername = (\S+)\npassword = (\S+)$", CONFIG_TEXT,
+                 re.M)
+USER, PASSWORD = USER[1], USER[2]
 ADMIN, BOXES, SMSC, SENDSMS = (free_port() for _ in range(4))
 URL = f"http://127.0.0.1:{SENDSMS}/cgi-bin/sendsms"
 CONFIG = os.path.join(tmp, "kannel.conf")
-ACCESS_LOG = os.path.join(tmp, "smsbox-access.log")
+ACCESS_LOG = os.path.join(tmp, "access.log")
+for written, here in (("13000", ADMIN), ("13001", BOXES), ("13013", SENDSMS),
+                      ("port = 10000", f"port = {SMSC}"), ("/var/log/kannel", tmp),
+                      ("/var/spool/kannel", tmp)):
+    assert written in CONFIG_TEXT, f"the README's configuration has no {written}"
+    CONFIG_TEXT = CONFIG_TEXT.replace(written, str(here))
 with open(CONFIG, "w") as f:
-    f.write(f"""group = core
-admin-port = {ADMIN}
-admin-password = admin-of-the-test
-smsbox-port = {BOXES}
-box-allow-ip = 127.0.0.1
-admin-allow-ip = 127.0.0.1
-log-file = "{tmp}/bearerbox.log"
-log-level = 1
-store-type = file
-store-location = "{tmp}/bearerbox.store"
-
-group = smsc
-smsc = fake
-smsc-id = fake
-port = {SMSC}
-connect-allow-ip = 127.0.0.1
-
-group = smsbox
-bearerbox-host = 127.0.0.1
-bearerbox-port = {BOXES}
-sendsms-port = {SENDSMS}
-sendsms-interface = 127.0.0.1
-log-file = "{tmp}/smsbox.log"
-log-level = 1
-access-log = "{ACCESS_LOG}"
-
-group = sendsms-user
-username = tester
-password = {PASSWORD}
-default-sender = 55555
-""")
+    f.write(CONFIG_TEXT)
 
 # Nothing the test starts may be reached through a proxy the environment names.
 ENV = {k: v for k, v in os.environ.items() if "proxy" not in k.lower()}
@@ -174,7 +155,7 @@ def send(*args, env=None):
     return p.returncode, p.stdout.decode(), p.stderr.decode()
 
 
-def credentials(name, mode, text=f"username = tester\npassword = {PASSWORD}\n"):
+def credentials(name, mode, text=f"username = {USER}\npassword = {PASSWORD}\n"):
     path = os.path.join(tmp, name)
     with open(path, "w") as f:
         f.write(text)
@@ -230,12 +211,12 @@ def three_recipients():
 @checks.case("the password is in no output and in no line of smsbox's access log")
 def password_hidden():
     status_, out, err = send("--kannel", URL, "--to", RECIPIENTS[0], BMP,
-                             env={"PELMORA_KANNEL_USER": "tester",
+                             env={"PELMORA_KANNEL_USER": USER,
                                   "PELMORA_KANNEL_PASSWORD": PASSWORD})
     assert status_ == 0, (status_, out, err)
     assert len(wait_for(12)) == 12, "the message did not reach the SMS centre"
     log = open(ACCESS_LOG, encoding="latin-1").read()
-    assert "send-SMS request added - sender:tester:55555" in log, log
+    assert f"send-SMS request added - sender:{USER}:55555" in log, log
     for where, text in (("output", out + err), ("access log", log)):
         assert PASSWORD not in text, f"the password in the {where}"
 
@@ -272,7 +253,7 @@ FAILURES = [
 for name, where, (options, env), says in FAILURES:
     def fails(where=where, options=options, env=env, says=says):
         before = len(received())
-        given = {"PELMORA_KANNEL_USER": "tester", "PELMORA_KANNEL_PASSWORD": PASSWORD, **env}
+        given = {"PELMORA_KANNEL_USER": USER, "PELMORA_KANNEL_PASSWORD": PASSWORD, **env}
         status_, out, err = send("--kannel", where(), *options, "--to", RECIPIENTS[1], BMP,
                                  env=given)
         assert status_ == 1, (status_, out, err)
