@@ -34,9 +34,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool HasControl(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < ' ' || c == '\x7f';
-    });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7f'; });
 }
 
 // Why these cannot go into a request's header lines, or nothing.

@@ -17,7 +17,8 @@
 namespace pelmora::phone {
 namespace {
 
-constexpr std::size_t kMaxCredentials = 64U * 1024U;  // two short lines; larger is not one
+constexpr std::size_t kMaxCredentials =
+    std::size_t{64} * 1024;  // two short lines; larger is not one
 
 class Descriptor {
 public:
@@ -74,9 +75,10 @@ Result<KannelCredentials> ReadKannelCredentials(const std::string& path) {
                                         std::to_string(status.st_uid) + ", not to you");
     }
     if ((status.st_mode & 077U) != 0) {
-        return InvalidContent(path, "it holds a password but others than you may read or change "
-                                    "it (mode " +
-                                        ModeText(status.st_mode) + "); chmod 600 it");
+        return InvalidContent(path,
+                              "it holds a password but others than you may read or change "
+                              "it (mode " +
+                                  ModeText(status.st_mode) + "); chmod 600 it");
     }
     if (static_cast<std::uint64_t>(status.st_size) > kMaxCredentials) {
         Failure f;

@@ -158,8 +158,7 @@ public:
         std::fill(setup_.credentials.password.begin(), setup_.credentials.password.end(), '\0');
     }
 
-    Result<HandedOver> HandOver(const OutgoingMessage& message,
-                                const Address& recipient) override {
+    Result<HandedOver> HandOver(const OutgoingMessage& message, const Address& recipient) override {
         std::vector<std::string> answers;
         const std::size_t parts = message.parts.size();
         for (std::size_t i = 0; i < parts; ++i) {
@@ -235,15 +234,14 @@ private:
         curl_.setopt(handle_, CURLOPT_ERRORBUFFER, nullptr);
         const std::string where = "Kannel at " + EscapedName(setup_.url);
         if (done != CURLE_OK) {
-            const std::string why = Shown(error[0] != '\0' ? error : curl_.strerror(done),
-                                          c.password);
+            const std::string why =
+                Shown(error[0] != '\0' ? error : curl_.strerror(done), c.password);
             long sent = 0;
             curl_.getinfo(handle_, CURLINFO_REQUEST_SIZE, &sent);
             if (done == CURLE_OPERATION_TIMEDOUT) {
-                return GatewayFailure(
-                    "no answer from " + where + " within " + std::to_string(total) + " s for " +
-                    which + " (" + why + ")" +
-                    (sent > 0 ? "; Kannel may have taken it" : std::string()));
+                return GatewayFailure("no answer from " + where + " within " +
+                                      std::to_string(total) + " s for " + which + " (" + why + ")" +
+                                      (sent > 0 ? "; Kannel may have taken it" : std::string()));
             }
             return GatewayFailure(which + " did not reach " + where + ": " + why +
                                   (sent > 0 ? "; Kannel may have taken it" : std::string()));
@@ -278,7 +276,8 @@ Result<std::unique_ptr<Gateway>> MakeKannelGateway(KannelSetup setup) {
     if (handle == nullptr) {
         return GatewayFailure("libcurl could not make a connection handle");
     }
-    return std::unique_ptr<Gateway>(std::make_unique<KannelGateway>(std::move(setup), curl, handle));
+    return std::unique_ptr<Gateway>(
+        std::make_unique<KannelGateway>(std::move(setup), curl, handle));
 }
 
 }  // namespace pelmora::phone

@@ -264,4 +264,38 @@ for name, where, (options, env), says in FAILURES:
         assert len(received()) == before, "a part reached the SMS centre"
     checks.check(name, fails)
 
+# (name, options after send --via kannel, what the usage error says): each is refused with
+# exit status 2 before anything is read or sent.
+USAGE = [
+    ("--via kannel needs the URL", [], "give --kannel URL"),
+    ("a password in the URL is refused, not shown",
+     ["--kannel", f"http://{USER}:{PASSWORD}@127.0.0.1:{SENDSMS}/cgi-bin/sendsms"],
+     "names a user"),
+    ("a password in the URL's query is refused, not shown",
+     ["--kannel", f"{URL}?password={PASSWORD}"], "has a query or a fragment"),
+    ("a URL of another scheme", ["--kannel", "ftp://127.0.0.1/sendsms"],
+     "must start with http:// or https://"),
+    ("a timeout of 0 seconds", ["--kannel", URL, "--kannel-timeout", "0"],
+     '"0" is not a number from 1 to 3600'),
+]
+for name, options, says in USAGE:
+    def refused(options=options, says=says):
+        status_, out, err = send(*options, "--to", RECIPIENTS[0], BMP,
+                                 env={"PELMORA_KANNEL_USER": USER,
+                                      "PELMORA_KANNEL_PASSWORD": PASSWORD})
+        assert status_ == 2 and says in err, (status_, err)
+        assert PASSWORD not in out + err, "the password shown"
+    checks.check(name, refused)
+
+
+@checks.case("without a credentials file or PELMORA_KANNEL_PASSWORD, send says where they go")
+def no_credentials():
+    env = {k: v for k, v in ENV.items() if not k.startswith("PELMORA_KANNEL_")}
+    p = subprocess.run([CLI, "send", "--via", "kannel", "--kannel", URL, "--to", RECIPIENTS[0],
+                        BMP], capture_output=True, text=True, env=env, cwd=tmp, timeout=60)
+    assert p.returncode == 2, p
+    assert "give --kannel-credentials FILE, or set PELMORA_KANNEL_USER and " \
+           "PELMORA_KANNEL_PASSWORD" in p.stderr, p.stderr
+
+
 checks.finish("kannel: ")
