@@ -197,6 +197,8 @@ private:
                       headers.Add("X-Kannel-To: " + recipient.Text()) &&
                       headers.Add("X-Kannel-UDH: " + Hex(part.header)) &&
                       headers.Add("X-Kannel-Coding: 1") &&
+                      // Class 1, as the records' data coding F5 says and the phone sends it.
+                      headers.Add("X-Kannel-MClass: 1") &&
                       headers.Add("Expect:");  // no wait for "100 Continue" on every part
         if (setup_.sender) {
             listed = listed && headers.Add("X-Kannel-From: " + *setup_.sender);

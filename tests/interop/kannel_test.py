@@ -149,6 +149,17 @@ def wait_for(count):
     return received()
 
 
+def sent_flags(to):
+    """The message class and coding bearerbox's access log gives each part sent to `to`."""
+    deadline = time.monotonic() + 10
+    while True:
+        log = open(os.path.join(tmp, "bearerbox-access.log"), encoding="latin-1").read()
+        flags = re.findall(rf"Sent SMS .* \[to:{re.escape(to)}\] \[flags:(-?\d+:-?\d+):", log)
+        if len(flags) >= 3 or time.monotonic() > deadline:
+            return flags
+        time.sleep(0.1)
+
+
 def send(*args, env=None):
     p = subprocess.run([CLI, "send", "--via", "kannel", *args], capture_output=True,
                        timeout=60, env=dict(ENV, **(env or {})), cwd=tmp)
@@ -167,13 +178,13 @@ CREDENTIALS = credentials("kannel.secret", 0o600)
 
 
 def deliver(sender, header, data):
-    """The part as the phone receives it: an SMS-DELIVER PDU that gammu decodes."""
+    """The part as the phone receives it: an SMS-DELIVER PDU of 8-bit data, class 1."""
     digits = sender.lstrip("+")
     semi = (digits + "F" * (len(digits) % 2))
     address = bytes([len(digits), 0x91 if sender.startswith("+") else 0x81])
     address += bytes.fromhex("".join(semi[i + 1] + semi[i] for i in range(0, len(semi), 2)))
     user_data = header + data
-    pdu = b"\x00\x44" + address + b"\x00\x04" + bytes.fromhex("30402441332261")
+    pdu = b"\x00\x44" + address + b"\x00\xf5" + bytes.fromhex("30402441332261")
     return gammu.DecodePDU(pdu + bytes([len(user_data)]) + user_data, True)
 
 
@@ -203,6 +214,9 @@ def three_recipients():
         reference = headers[0][9]
         assert headers == [bytes.fromhex("0B0504158A00000003") + bytes([reference, 3, n])
                            for n in (1, 2, 3)], headers
+        # bearerbox logs each part it sent with its message class and coding.
+        sent = sent_flags(to)
+        assert sent == ["1:1"] * 3, f"class and coding {sent}, not 8-bit data of class 1"
         bitmap = picture_of(parts)
         assert bitmap["Text"] == TEXT.ljust(121), bitmap["Text"]
         assert [line.decode() for line in bitmap["XPM"]][3:] == checks.wedge_picture()
