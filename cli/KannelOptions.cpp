@@ -20,7 +20,8 @@ pelmora::Failure Refused(std::string detail) {
 pelmora::Result<std::optional<KannelRequest>> KannelRequestOf(const Arguments& a) {
     if (!a.via) {
         if (a.sender) {
-            return Refused("--sender is for --via kannel: the network gives a message sent through the phone "
+            return Refused(
+                "--sender is for --via kannel: the network gives a message sent through the phone "
                 "its sender");
         }
         return std::optional<KannelRequest>();
@@ -34,10 +35,10 @@ pelmora::Result<std::optional<KannelRequest>> KannelRequestOf(const Arguments& a
     KannelRequest request;
     request.url = *a.kannel;
     request.credentialsFile = a.kannelCredentials;
-    request.timeoutSeconds = a.kannelTimeout
-                                 ? WholeNumber(*a.kannelTimeout, 1, pelmora::phone::kKannelTimeoutMax)
-                                       .value_or(pelmora::phone::kKannelTimeoutDefault)
-                                 : pelmora::phone::kKannelTimeoutDefault;  // checked when parsed
+    request.timeoutSeconds =
+        a.kannelTimeout ? WholeNumber(*a.kannelTimeout, 1, pelmora::phone::kKannelTimeoutMax)
+                              .value_or(pelmora::phone::kKannelTimeoutDefault)
+                        : pelmora::phone::kKannelTimeoutDefault;  // checked when parsed
     if (a.sender) {
         const pelmora::Result<pelmora::Address> sender = pelmora::ParseStoredSender(*a.sender);
         if (!sender) {
