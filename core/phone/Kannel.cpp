@@ -40,9 +40,13 @@ bool HasControl(std::string_view text) {
 
 // Why these cannot go into a request's header lines, or nothing.
 std::optional<std::string> CredentialsProblem(const KannelCredentials& c) {
-    if (HasControl(c.user) || HasControl(c.password)) {
-        return std::string(HasControl(c.user) ? "the user name" : "the password") +
-               " has a control character, which a request to Kannel cannot carry";
+    if (HasControl(c.user)) {
+        return std::string(
+            "the user name has a control character, which a request to Kannel cannot carry");
+    }
+    if (HasControl(c.password)) {
+        return std::string(
+            "the password has a control character, which a request to Kannel cannot carry");
     }
     return std::nullopt;
 }

@@ -165,14 +165,14 @@ public:
             const std::string which =
                 "part " + std::to_string(i + 1) + " of " + std::to_string(parts);
             // Parts Kannel has taken stay taken: the recipient may get them alone.
-            const std::string taken =
-                i == 0 ? std::string()
-                       : "; Kannel had taken part" + std::string(i > 1 ? "s 1 to " : " ") +
-                             std::to_string(i) + ", which may reach the recipient alone";
             Result<std::string> answer = Post(message.parts[i], recipient, which);
             if (!answer) {
                 Failure f = answer.failure();
-                f.detail += taken;
+                if (i > 0) {
+                    f.detail +=
+                        "; Kannel had already taken the parts before it, which may reach the "
+                        "recipient alone";
+                }
                 return f;
             }
             if (std::find(answers.begin(), answers.end(), answer.value()) == answers.end()) {
@@ -234,25 +234,25 @@ private:
         }
         const CURLcode done = curl_.perform(handle_);
         curl_.setopt(handle_, CURLOPT_ERRORBUFFER, nullptr);
-        const std::string where = "Kannel at " + EscapedName(setup_.url);
+        const std::string url = EscapedName(setup_.url);
         if (done != CURLE_OK) {
             const std::string why =
                 Shown(error[0] != '\0' ? error : curl_.strerror(done), c.password);
             long sent = 0;
             curl_.getinfo(handle_, CURLINFO_REQUEST_SIZE, &sent);
             if (done == CURLE_OPERATION_TIMEDOUT) {
-                return GatewayFailure("no answer from " + where + " within " +
+                return GatewayFailure("no answer from Kannel at " + url + " within " +
                                       std::to_string(total) + " s for " + which + " (" + why + ")" +
-                                      (sent > 0 ? "; Kannel may have taken it" : std::string()));
+                                      (sent > 0 ? "; Kannel may have taken it" : ""));
             }
-            return GatewayFailure(which + " did not reach " + where + ": " + why +
-                                  (sent > 0 ? "; Kannel may have taken it" : std::string()));
+            return GatewayFailure(which + " did not reach Kannel at " + url + ": " + why +
+                                  (sent > 0 ? "; Kannel may have taken it" : ""));
         }
         long status = 0;
         curl_.getinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
         const std::string said = Shown(answer, c.password);
         if (status < 200 || status > 299) {
-            return GatewayFailure(where + " refused " + which + ": " +
+            return GatewayFailure("Kannel at " + url + " refused " + which + ": " +
                                   (said.empty() ? std::string("no reason given") : said) +
                                   " (HTTP " + std::to_string(status) + ")");
         }
