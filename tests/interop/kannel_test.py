@@ -15,6 +15,7 @@ import signal
 import socket
 import subprocess
 import sys
+import threading
 import time
 import urllib.parse
 import urllib.request
@@ -244,6 +245,28 @@ def silent_listener():
     return f"http://127.0.0.1:{s.getsockname()[1]}/cgi-bin/sendsms"
 
 
+def gone_after_one_part():
+    """A loopback port that takes the first part as smsbox does, then is gone."""
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(1)
+
+    def answer_once():
+        with s, s.accept()[0] as c:
+            request = b""
+            while b"\r\n\r\n" not in request:
+                request += c.recv(4096)
+            head, body = request.split(b"\r\n\r\n", 1)
+            length = int(re.search(rb"(?i)content-length: *(\d+)", head)[1])
+            while len(body) < length:
+                body += c.recv(4096)
+            c.sendall(b"HTTP/1.1 202 Accepted\r\nContent-Length: 24\r\nConnection: close\r\n\r\n"
+                      b"0: Accepted for delivery")
+
+    threading.Thread(target=answer_once, daemon=True).start()
+    return f"http://127.0.0.1:{s.getsockname()[1]}/cgi-bin/sendsms"
+
+
 def stopped_smsbox():
     stop(smsbox)
     return URL
@@ -261,6 +284,10 @@ FAILURES = [
      ["group.secret", "(mode 0640); chmod 600 it"]),
     ("an smsbox that never answers times out", silent_listener,
      (["--kannel-timeout", "1"], {}), [FAILED, "within 1 s for part 1 of 3"]),
+    ("an smsbox gone after the first part: the rest fail, the first is said to be taken",
+     gone_after_one_part, ([], {}),
+     [FAILED, "part 2 of 3 did not reach Kannel at http://127.0.0.1:",
+      "; Kannel had already taken the parts before it, which may reach the recipient alone"]),
     ("a stopped smsbox refuses the connection", stopped_smsbox, ([], {}),
      [FAILED, "part 1 of 3 did not reach Kannel at http://127.0.0.1:"]),
 ]
