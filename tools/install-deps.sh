@@ -13,8 +13,9 @@ build=(g++ make cmake pkg-config qt6-base-dev libgl-dev libpng-dev libjpeg62-tur
 test=(clang-format clang-tidy googletest libgtest-dev libgmock-dev python3 python3-gammu gammu xvfb xauth xdotool x11-xserver-utils x11-xkb-utils x11-utils imagemagick valgrind util-linux)
 bench=(hyperfine python3 time python3-xlib xvfb python3-gammu)
 fuzz=(clang libclang-rt-14-dev libpng-dev libjpeg62-turbo-dev libgif-dev)
-# The Kannel checks: bearerbox and smsbox, and fakesmsc (kannel-extras) in place of an SMSC.
-test+=(kannel kannel-extras)
+# The Kannel checks: bearerbox and smsbox, fakesmsc (kannel-extras) in place of an SMSC, and
+# openssl for a certificate that must be refused.
+test+=(kannel kannel-extras openssl)
 # The completion and metadata tests: zsh, and the validators a software centre runs; the
 # package test builds the package from the build with CPack (dpkg-deb, dpkg-shlibdeps).
 test+=(zsh desktop-file-utils appstream dpkg-dev)

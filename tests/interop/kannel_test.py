@@ -13,6 +13,7 @@ import os
 import re
 import signal
 import socket
+import ssl
 import subprocess
 import sys
 import threading
@@ -267,6 +268,29 @@ def gone_after_one_part():
     return f"http://127.0.0.1:{s.getsockname()[1]}/cgi-bin/sendsms"
 
 
+def self_signed_https():
+    """A TLS listener on loopback whose certificate no authority signed."""
+    key, cert = os.path.join(tmp, "tls.key"), os.path.join(tmp, "tls.crt")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                    "-keyout", key, "-out", cert], check=True, capture_output=True)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    s.listen(1)
+
+    def handshake_once():
+        with s, s.accept()[0] as c:
+            try:
+                context.wrap_socket(c, server_side=True).close()
+            except (ssl.SSLError, OSError):
+                pass  # the client gives up on the certificate: what the row wants
+
+    threading.Thread(target=handshake_once, daemon=True).start()
+    return f"https://127.0.0.1:{s.getsockname()[1]}/cgi-bin/sendsms"
+
+
 def stopped_smsbox():
     stop(smsbox)
     return URL
@@ -288,6 +312,8 @@ FAILURES = [
      gone_after_one_part, ([], {}),
      [FAILED, "part 2 of 3 did not reach Kannel at http://127.0.0.1:",
       "; Kannel had already taken the parts before it, which may reach the recipient alone"]),
+    ("https to a certificate no authority signed is refused", self_signed_https, ([], {}),
+     [FAILED, "part 1 of 3 did not reach Kannel at https://127.0.0.1:", "certificate"]),
     ("a stopped smsbox refuses the connection", stopped_smsbox, ([], {}),
      [FAILED, "part 1 of 3 did not reach Kannel at http://127.0.0.1:"]),
 ]
