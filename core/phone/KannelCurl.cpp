@@ -119,6 +119,16 @@ std::string Shown(std::string text, const std::string& password) {
     return EscapedName(text);
 }
 
+// smsbox answers a message it takes with its status number and a text: "0: Accepted for
+// delivery", "3: Queued for later delivery".
+bool IsKannelAnswer(std::string_view answer) {
+    std::size_t digits = 0;
+    while (digits < answer.size() && answer[digits] >= '0' && answer[digits] <= '9') {
+        ++digits;
+    }
+    return digits > 0 && answer.substr(digits, 2) == ": ";
+}
+
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* into) {
     auto* answer = static_cast<std::string*>(into);
     const std::size_t n = size * count;
@@ -255,6 +265,13 @@ private:
             return GatewayFailure("Kannel at " + url + " refused " + which + ": " +
                                   (said.empty() ? std::string("no reason given") : said) +
                                   " (HTTP " + std::to_string(status) + ")");
+        }
+        if (!IsKannelAnswer(answer)) {
+            // Some other web server took it: nothing says that an SMS centre will see it.
+            return GatewayFailure("the answer from " + url + " to " + which +
+                                  " is not smsbox's (HTTP " + std::to_string(status) + ": " +
+                                  (said.empty() ? std::string("empty") : said) +
+                                  "); is the URL smsbox's sendsms?");
         }
         return said;
     }

@@ -246,8 +246,8 @@ def silent_listener():
     return f"http://127.0.0.1:{s.getsockname()[1]}/cgi-bin/sendsms"
 
 
-def gone_after_one_part():
-    """A loopback port that takes the first part as smsbox does, then is gone."""
+def answering_once(answer):
+    """A loopback port whose server answers the first request with `answer`, then is gone."""
     s = socket.socket()
     s.bind(("127.0.0.1", 0))
     s.listen(1)
@@ -261,8 +261,7 @@ def gone_after_one_part():
             length = int(re.search(rb"(?i)content-length: *(\d+)", head)[1])
             while len(body) < length:
                 body += c.recv(4096)
-            c.sendall(b"HTTP/1.1 202 Accepted\r\nContent-Length: 24\r\nConnection: close\r\n\r\n"
-                      b"0: Accepted for delivery")
+            c.sendall(answer)
 
     threading.Thread(target=answer_once, daemon=True).start()
     return f"http://127.0.0.1:{s.getsockname()[1]}/cgi-bin/sendsms"
@@ -309,9 +308,14 @@ FAILURES = [
     ("an smsbox that never answers times out", silent_listener,
      (["--kannel-timeout", "1"], {}), [FAILED, "within 1 s for part 1 of 3"]),
     ("an smsbox gone after the first part: the rest fail, the first is said to be taken",
-     gone_after_one_part, ([], {}),
+     lambda: answering_once(b"HTTP/1.1 202 Accepted\r\nContent-Length: 24\r\n"
+                            b"Connection: close\r\n\r\n0: Accepted for delivery"), ([], {}),
      [FAILED, "part 2 of 3 did not reach Kannel at http://127.0.0.1:",
       "; Kannel had already taken the parts before it, which may reach the recipient alone"]),
+    ("a web server that is not smsbox is not taken for it",
+     lambda: answering_once(b"HTTP/1.1 200 OK\r\nContent-Length: 13\r\n"
+                            b"Connection: close\r\n\r\n<html></html>"), ([], {}),
+     [FAILED, "to part 1 of 3 is not smsbox's (HTTP 200: <html></html>)"]),
     ("https to a certificate no authority signed is refused", self_signed_https, ([], {}),
      [FAILED, "part 1 of 3 did not reach Kannel at https://127.0.0.1:", "certificate"]),
     ("a stopped smsbox refuses the connection", stopped_smsbox, ([], {}),
