@@ -25,7 +25,6 @@ namespace {
 constexpr std::size_t kMaxAnswer = 4096;
 constexpr std::size_t kShownAnswer = 200;
 constexpr long kConnectTimeoutMax = 10;  // seconds; the whole request has its own limit
-constexpr char kHidden[] = "********";
 
 struct Curl {
     decltype(&curl_global_init) globalInit = nullptr;
@@ -100,13 +99,11 @@ std::string Hex(std::string_view bytes) {
 }
 
 // Text from the other side as the user may read it: one line, not too long, escaped where
-// it would steer a terminal, and the password blacked out should it ever come back.
+// it would steer a terminal. An answer that holds the password is not shown at all: blacking
+// out where it stands would show where, and so what, a short password is.
 std::string Shown(std::string text, const std::string& password) {
-    if (!password.empty()) {
-        for (std::size_t at = text.find(password); at != std::string::npos;
-             at = text.find(password, at)) {
-            text.replace(at, password.size(), kHidden);
-        }
+    if (!password.empty() && text.find(password) != std::string::npos) {
+        return "an answer that holds the password, which is not shown";
     }
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
         text.pop_back();
@@ -247,7 +244,7 @@ private:
         const std::string url = EscapedName(setup_.url);
         if (done != CURLE_OK) {
             const std::string why =
-                Shown(error[0] != '\0' ? error : curl_.strerror(done), c.password);
+                Shown(error[0] != '\0' ? error : curl_.strerror(done), {});  // names no header
             long sent = 0;
             curl_.getinfo(handle_, CURLINFO_REQUEST_SIZE, &sent);
             if (done == CURLE_OPERATION_TIMEDOUT) {

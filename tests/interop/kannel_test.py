@@ -302,6 +302,15 @@ FAILURES = [
     ("a wrong password is Kannel's refusal", lambda: URL,
      ([], {"PELMORA_KANNEL_PASSWORD": "wrong-" + PASSWORD}),
      [FAILED, "refused part 1 of 3: Authorization failed for sendsms (HTTP 403)"]),
+    ("an answer that repeats the password is not shown",
+     lambda: answering_once(b"HTTP/1.1 403 Forbidden\r\nContent-Length: %d\r\n"
+                            b"Connection: close\r\n\r\nno user with %s"
+                            % (len(PASSWORD) + 13, PASSWORD.encode())), ([], {}),
+     [FAILED, "refused part 1 of 3: an answer that holds the password, which is not shown "
+      "(HTTP 403)"]),
+    ("a one-letter password leaves every other text as it is",
+     lambda: f"http://127.0.0.1:{free_port()}/cgi-bin/sendsms",
+     ([], {"PELMORA_KANNEL_PASSWORD": "o"}), [FAILED, "Failed to connect to 127.0.0.1 port"]),
     ("credentials the group may read are refused before anything is sent", lambda: URL,
      (["--kannel-credentials", credentials("group.secret", 0o640)], {}),
      ["group.secret", "(mode 0640); chmod 600 it"]),
@@ -330,7 +339,8 @@ for name, where, (options, env), says in FAILURES:
         assert status_ == 1, (status_, out, err)
         for part in says:
             assert part in err, err
-        assert PASSWORD not in out + err, "the password shown"
+        secret = given["PELMORA_KANNEL_PASSWORD"]
+        assert len(secret) < 4 or secret not in out + err, "the password shown"
         time.sleep(0.5)
         assert len(received()) == before, "a part reached the SMS centre"
     checks.check(name, fails)
