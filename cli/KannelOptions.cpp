@@ -18,7 +18,10 @@ pelmora::Failure Refused(std::string detail) {
 }  // namespace
 
 pelmora::Result<std::optional<KannelRequest>> KannelRequestOf(const Arguments& a) {
-    if (!a.via) {
+    if (!a.via || *a.via != "kannel") {
+        if (a.kannel) {
+            return Refused("--kannel is for --via kannel: give --via kannel");
+        }
         if (a.sender) {
             return Refused(
                 "--sender is for --via kannel: the network gives a message sent through the phone "
