@@ -6,6 +6,7 @@
 #include "cli/Options.h"
 #include "core/Failure.h"
 #include "core/MessageFields.h"
+#include "core/Translate.h"
 #include "core/phone/Kannel.h"
 
 namespace cli {
@@ -20,17 +21,18 @@ pelmora::Failure Refused(std::string detail) {
 pelmora::Result<std::optional<KannelRequest>> KannelRequestOf(const Arguments& a) {
     if (!a.via || *a.via != "kannel") {
         if (a.kannel) {
-            return Refused("--kannel is for --via kannel: give --via kannel");
+            return Refused(pelmora::Tr("--kannel is for --via kannel: give --via kannel"));
         }
         if (a.sender) {
-            return Refused(
+            return Refused(pelmora::Tr(
                 "--sender is for --via kannel: the network gives a message sent through the phone "
-                "its sender");
+                "its sender"));
         }
         return std::optional<KannelRequest>();
     }
     if (!a.kannel) {
-        return Refused("--via kannel hands the message to smsbox's sendsms: give --kannel URL");
+        return Refused(
+            pelmora::Tr("--via kannel hands the message to smsbox's sendsms: give --kannel URL"));
     }
     if (const std::optional<std::string> problem = pelmora::phone::KannelUrlProblem(*a.kannel)) {
         return Refused(*problem);
@@ -57,9 +59,9 @@ pelmora::Result<std::optional<KannelRequest>> KannelRequestOf(const Arguments& a
         }
         if (!from.value()) {
             return Refused(
-                "--via kannel needs the sendsms-user's name and password: give "
-                "--kannel-credentials FILE, or set PELMORA_KANNEL_USER and "
-                "PELMORA_KANNEL_PASSWORD");
+                pelmora::Tr("--via kannel needs the sendsms-user's name and password: give "
+                            "--kannel-credentials FILE, or set PELMORA_KANNEL_USER and "
+                            "PELMORA_KANNEL_PASSWORD"));
         }
     }
     return std::optional<KannelRequest>(std::move(request));
@@ -82,7 +84,8 @@ pelmora::Result<std::unique_ptr<pelmora::phone::Gateway>> KannelGatewayOf(
         pelmora::Result<std::optional<pelmora::phone::KannelCredentials>> from =
             pelmora::phone::KannelCredentialsFromEnvironment();
         if (!from || !from.value()) {
-            return from ? Refused("PELMORA_KANNEL_PASSWORD is not set") : from.failure();
+            return from ? Refused(pelmora::Tr("PELMORA_KANNEL_PASSWORD is not set"))
+                        : from.failure();
         }
         setup.credentials = std::move(*from.value());
     }

@@ -130,11 +130,14 @@ int SendThroughKannel(const SendRequest& request, const pelmora::StoredFile& fil
         gateway.value()->HandOver(message, request.to);
     if (!handed) {
         pelmora::Failure failure = handed.failure();
-        failure.detail = request.to.Text() + " failed: " + failure.detail;
+        failure.detail =
+            pelmora::Format(pelmora::Tr("{1} failed: {2}"), request.to.Text(), failure.detail);
         return Failed(failure);
     }
     if (!request.quiet) {
-        Report("handed to Kannel for " + request.to.Text() + ": " + handed.value().id + "\n");
+        Report(pelmora::Format(pelmora::Tr("handed to Kannel for {1}: {2}"), request.to.Text(),
+                               handed.value().id) +
+               "\n");
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Failure.h"
+#include "core/Translate.h"
 #include "core/phone/Kannel.h"
 
 namespace pelmora::phone {
@@ -41,12 +42,10 @@ bool HasControl(std::string_view text) {
 // Why these cannot go into a request's header lines, or nothing.
 std::optional<std::string> CredentialsProblem(const KannelCredentials& c) {
     if (HasControl(c.user)) {
-        return std::string(
-            "the user name has a control character, which a request to Kannel cannot carry");
+        return Tr("the user name has a control character, which a request to Kannel cannot carry");
     }
     if (HasControl(c.password)) {
-        return std::string(
-            "the password has a control character, which a request to Kannel cannot carry");
+        return Tr("the password has a control character, which a request to Kannel cannot carry");
     }
     return std::nullopt;
 }
@@ -60,11 +59,11 @@ std::optional<std::string> KannelUrlProblem(const std::string& url) {
     } else if (StartsWithNoCase(url, "https://")) {
         authority = 8;
     } else {
-        return std::string("the Kannel URL must start with http:// or https://");
+        return Tr("the Kannel URL must start with http:// or https://");
     }
     for (const char c : url) {
         if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f') {
-            return std::string("the Kannel URL has a blank or a control character in it");
+            return Tr("the Kannel URL has a blank or a control character in it");
         }
     }
     const std::size_t end = url.find_first_of("/?#", authority);
@@ -72,15 +71,15 @@ std::optional<std::string> KannelUrlProblem(const std::string& url) {
         std::string_view(url).substr(authority, end == std::string::npos ? end : end - authority);
     if (host.find('@') != std::string_view::npos) {
         // Whatever stands before the @ would be shown with the URL and sent in the clear.
-        return std::string(
+        return Tr(
             "the Kannel URL names a user; give the user name and password with "
             "--kannel-credentials FILE or PELMORA_KANNEL_USER and PELMORA_KANNEL_PASSWORD");
     }
     if (host.empty()) {
-        return std::string("the Kannel URL names no host");
+        return Tr("the Kannel URL names no host");
     }
     if (url.find_first_of("?#") != std::string::npos) {
-        return std::string(
+        return Tr(
             "the Kannel URL has a query or a fragment; it is smsbox's sendsms alone, such as "
             "http://127.0.0.1:13013/cgi-bin/sendsms");
     }
@@ -105,26 +104,27 @@ Result<KannelCredentials> KannelCredentialsOfText(const std::string& path, std::
             continue;
         }
         // A line is never quoted back: it may be the password.
-        const std::string where = "line " + std::to_string(number);
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            return InvalidContent(path, where + " is not key=value (username=..., password=...)");
+            return InvalidContent(
+                path, Format(Tr("line {1} is not key=value (username=..., password=...)"), number));
         }
         const std::string_view key = Trimmed(line.substr(0, equals));
         const std::string_view value = Trimmed(line.substr(equals + 1));
         bool* seen = key == "username" ? &user : key == "password" ? &password : nullptr;
         if (seen == nullptr) {
-            return InvalidContent(path, where + " has a key other than username and password");
+            return InvalidContent(
+                path, Format(Tr("line {1} has a key other than username and password"), number));
         }
         if (*seen) {
-            return InvalidContent(path, where + " gives the " + std::string(key) + " again");
+            return InvalidContent(path, Format(Tr("line {1} gives the {2} again"), number, key));
         }
         *seen = true;
         (key == "username" ? found.user : found.password) = std::string(value);
     }
     if (found.user.empty() || found.password.empty()) {
-        return InvalidContent(path, found.user.empty() ? "it has no username=... line"
-                                                       : "it has no password=... line");
+        return InvalidContent(path, found.user.empty() ? Tr("it has no username=... line")
+                                                       : Tr("it has no password=... line"));
     }
     if (const std::optional<std::string> problem = CredentialsProblem(found)) {
         return InvalidContent(path, *problem);
@@ -140,15 +140,17 @@ Result<std::optional<KannelCredentials>> KannelCredentialsFromEnvironment() {
     const char* user = std::getenv("PELMORA_KANNEL_USER");
     if (user == nullptr || *user == '\0' || *password == '\0') {
         return InvalidContent({},
-                              *password == '\0' ? "PELMORA_KANNEL_PASSWORD is empty"
-                                                : "PELMORA_KANNEL_PASSWORD is set, but "
-                                                  "PELMORA_KANNEL_USER does not name the user",
+                              *password == '\0'
+                                  ? Tr("PELMORA_KANNEL_PASSWORD is empty")
+                                  : Tr("PELMORA_KANNEL_PASSWORD is set, but PELMORA_KANNEL_USER "
+                                       "does not name the user"),
                               Failure::Step::Use);
     }
     KannelCredentials found{user, password};
     if (const std::optional<std::string> problem = CredentialsProblem(found)) {
-        return InvalidContent({}, "in PELMORA_KANNEL_USER or PELMORA_KANNEL_PASSWORD, " + *problem,
-                              Failure::Step::Use);
+        return InvalidContent(
+            {}, Format(Tr("in PELMORA_KANNEL_USER or PELMORA_KANNEL_PASSWORD, {1}"), *problem),
+            Failure::Step::Use);
     }
     return std::optional<KannelCredentials>(std::move(found));
 }

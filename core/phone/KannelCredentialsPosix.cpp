@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/Failure.h"
+#include "core/Translate.h"
 #include "core/phone/Kannel.h"
 
 namespace pelmora::phone {
@@ -71,14 +72,14 @@ Result<KannelCredentials> ReadKannelCredentials(const std::string& path) {
         return f;
     }
     if (status.st_uid != ::geteuid()) {
-        return InvalidContent(path, "it holds a password but belongs to user " +
-                                        std::to_string(status.st_uid) + ", not to you");
+        return InvalidContent(path, Format(Tr("it holds a password but belongs to user {1}, not "
+                                              "to you"),
+                                           static_cast<unsigned long>(status.st_uid)));
     }
     if ((status.st_mode & 077U) != 0) {
-        return InvalidContent(path,
-                              "it holds a password but others than you may read or change "
-                              "it (mode " +
-                                  ModeText(status.st_mode) + "); chmod 600 it");
+        return InvalidContent(path, Format(Tr("it holds a password but others than you may read "
+                                              "or change it (mode {1}); chmod 600 it"),
+                                           ModeText(status.st_mode)));
     }
     if (static_cast<std::uint64_t>(status.st_size) > kMaxCredentials) {
         Failure f;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/Failure.h"
+#include "core/Translate.h"
 #include "core/phone/Kannel.h"
 
 namespace pelmora::phone {
@@ -54,7 +55,7 @@ const Curl& LoadedCurl() {
             library = ::dlopen("libcurl-gnutls.so.4", RTLD_NOW | RTLD_LOCAL);
         }
         if (library == nullptr) {
-            loaded.problem = "libcurl (libcurl.so.4 or libcurl-gnutls.so.4) is not installed";
+            loaded.problem = Tr("libcurl (libcurl.so.4 or libcurl-gnutls.so.4) is not installed");
             return loaded;
         }
         Find(library, "curl_global_init", loaded.globalInit);
@@ -70,9 +71,9 @@ const Curl& LoadedCurl() {
         if (!loaded.globalInit || !loaded.init || !loaded.reset || !loaded.setopt ||
             !loaded.perform || !loaded.getinfo || !loaded.cleanup || !loaded.strerror ||
             !loaded.append || !loaded.freeAll) {
-            loaded.problem = "the libcurl installed lacks calls it needs";
+            loaded.problem = Tr("the libcurl installed lacks calls it needs");
         } else if (loaded.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            loaded.problem = "libcurl could not start";
+            loaded.problem = Tr("libcurl could not start");
         }
         return loaded;
     }();
@@ -103,7 +104,7 @@ std::string Hex(std::string_view bytes) {
 // out where it stands would show where, and so what, a short password is.
 std::string Shown(std::string text, const std::string& password) {
     if (!password.empty() && text.find(password) != std::string::npos) {
-        return "an answer that holds the password, which is not shown";
+        return Tr("an answer that holds the password, which is not shown");
     }
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
         text.pop_back();
@@ -169,16 +170,15 @@ public:
         std::vector<std::string> answers;
         const std::size_t parts = message.parts.size();
         for (std::size_t i = 0; i < parts; ++i) {
-            const std::string which =
-                "part " + std::to_string(i + 1) + " of " + std::to_string(parts);
+            const std::string which = Format(Tr("part {1} of {2}"), i + 1, parts);
             // Parts Kannel has taken stay taken: the recipient may get them alone.
             Result<std::string> answer = Post(message.parts[i], recipient, which);
             if (!answer) {
                 Failure f = answer.failure();
                 if (i > 0) {
                     f.detail +=
-                        "; Kannel had already taken the parts before it, which may reach the "
-                        "recipient alone";
+                        Tr("; Kannel had already taken the parts before it, which may reach the "
+                           "recipient alone");
                 }
                 return f;
             }
@@ -211,7 +211,7 @@ private:
             listed = listed && headers.Add("X-Kannel-From: " + *setup_.sender);
         }
         if (!listed) {
-            return GatewayFailure("there is not enough memory for the request to Kannel");
+            return GatewayFailure(Tr("there is not enough memory for the request to Kannel"));
         }
         std::string answer;
         char error[CURL_ERROR_SIZE] = {};
@@ -237,7 +237,7 @@ private:
             curl_.setopt(handle_, CURLOPT_WRITEDATA, &answer) == CURLE_OK &&
             curl_.setopt(handle_, CURLOPT_ERRORBUFFER, error) == CURLE_OK;
         if (!set) {
-            return GatewayFailure("the libcurl installed cannot make the request to Kannel");
+            return GatewayFailure(Tr("the libcurl installed cannot make the request to Kannel"));
         }
         const CURLcode done = curl_.perform(handle_);
         curl_.setopt(handle_, CURLOPT_ERRORBUFFER, nullptr);
@@ -248,27 +248,29 @@ private:
             long sent = 0;
             curl_.getinfo(handle_, CURLINFO_REQUEST_SIZE, &sent);
             if (done == CURLE_OPERATION_TIMEDOUT) {
-                return GatewayFailure("no answer from Kannel at " + url + " within " +
-                                      std::to_string(total) + " s for " + which + " (" + why + ")" +
-                                      (sent > 0 ? "; Kannel may have taken it" : ""));
+                return GatewayFailure(
+                    Format(Tr("no answer from Kannel at {1} within {2} s for {3} ({4})"), url,
+                           total, which, why) +
+                    (sent > 0 ? Tr("; Kannel may have taken it") : ""));
             }
-            return GatewayFailure(which + " did not reach Kannel at " + url + ": " + why +
-                                  (sent > 0 ? "; Kannel may have taken it" : ""));
+            return GatewayFailure(
+                Format(Tr("{1} did not reach Kannel at {2}: {3}"), which, url, why) +
+                (sent > 0 ? Tr("; Kannel may have taken it") : ""));
         }
         long status = 0;
         curl_.getinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
         const std::string said = Shown(answer, c.password);
         if (status < 200 || status > 299) {
-            return GatewayFailure("Kannel at " + url + " refused " + which + ": " +
-                                  (said.empty() ? std::string("no reason given") : said) +
-                                  " (HTTP " + std::to_string(status) + ")");
+            return GatewayFailure(Format(Tr("Kannel at {1} refused {2}: {3} (HTTP {4})"), url,
+                                         which, said.empty() ? Tr("no reason given") : said,
+                                         status));
         }
         if (!IsKannelAnswer(answer)) {
             // Some other web server took it: nothing says that an SMS centre will see it.
-            return GatewayFailure("the answer from " + url + " to " + which +
-                                  " is not smsbox's (HTTP " + std::to_string(status) + ": " +
-                                  (said.empty() ? std::string("empty") : said) +
-                                  "); is the URL smsbox's sendsms?");
+            return GatewayFailure(
+                Format(Tr("the answer from {1} to {2} is not smsbox's (HTTP {3}: {4}); is the "
+                          "URL smsbox's sendsms?"),
+                       url, which, status, said.empty() ? Tr("empty") : said));
         }
         return said;
     }
@@ -286,11 +288,12 @@ Result<std::unique_ptr<Gateway>> MakeKannelGateway(KannelSetup setup) {
     }
     const Curl& curl = LoadedCurl();
     if (!curl.problem.empty()) {
-        return GatewayFailure("Kannel is reached through libcurl, but " + curl.problem);
+        return GatewayFailure(
+            Format(Tr("Kannel is reached through libcurl, but {1}"), curl.problem));
     }
     CURL* handle = curl.init();
     if (handle == nullptr) {
-        return GatewayFailure("libcurl could not make a connection handle");
+        return GatewayFailure(Tr("libcurl could not make a connection handle"));
     }
     return std::unique_ptr<Gateway>(
         std::make_unique<KannelGateway>(std::move(setup), curl, handle));
