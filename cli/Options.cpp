@@ -277,15 +277,20 @@ const std::array kCommandTable = {
                     "with several files one line a file and a summary instead, and a file that\n"
                     "fails is reported while the others go on.\n"
                     "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error.")},
-    CommandEntry{"send", kSend, &Send, N_("send the message through the phone"),
-                 N_("pelmora-cli send --to NUMBER [convert's options] [--smsc NUMBER]\n"
-                    "                        [--signature TEXT | --no-signature]\n"
-                    "                        [--gammurc FILE] [--section N] BMP | FILE.smi"),
-                 N_("Sends the picture message through gammu as one concatenated message of three\n"
-                    "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
-                    "--smsc names one. A part that fails is never sent again."),
-                 N_("One line per part on standard error, the message references at the end.\n"
-                    "Exit status: 0 sent, 1 an input or the phone failed, 2 usage error.")},
+    CommandEntry{
+        "send", kSend, &Send, N_("send the message through the phone"),
+        N_("pelmora-cli send --to NUMBER [convert's options] [--smsc NUMBER]\n"
+           "                        [--signature TEXT | --no-signature]\n"
+           "                        [--gammurc FILE] [--section N] BMP | FILE.smi\n"
+           "       pelmora-cli send --to NUMBER --via kannel --kannel URL\n"
+           "                        [--kannel-credentials FILE] [--kannel-timeout SECONDS]\n"
+           "                        [--sender NUMBER] [convert's options] BMP | FILE.smi"),
+        N_("Sends the picture message through gammu as one concatenated message of three\n"
+           "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
+           "--smsc names one. A part that fails is never sent again. With --via kannel\n"
+           "Kannel's smsbox takes each part as it is, its header and data unchanged."),
+        N_("One line per part on standard error, the message references at the end.\n"
+           "Exit status: 0 sent, 1 an input, the phone or Kannel failed, 2 usage error.")},
     CommandEntry{"export", kExport, &Export,
                  N_("write the message as PDUs, modem commands or a gammu backup"),
                  N_("pelmora-cli export --format pdu|at|gammu [--to NUMBER]\n"
