@@ -40,7 +40,7 @@ if(PELMORA_ICU_INCLUDE AND EXISTS ${PELMORA_ICU_INCLUDE}/unicode/uvernum.h)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libicu${icu_major}")
 endif()
 # It opens libcurl itself too, to reach Kannel: either of Debian's two builds of it.
-if(PELMORA_CURL_INCLUDE)
+if(PELMORA_KANNEL)
     list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 | libcurl3-gnutls")
     list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 endif()
