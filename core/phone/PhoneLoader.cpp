@@ -329,4 +329,24 @@ Result<Fetched> Fetch(const Setup& setup, std::optional<int> folder, Cancel* can
     return backend.value()->fetch(setup, folder, cancel);
 }
 
+Result<void> SendToMany(const Setup& setup, const StoredFile& file,
+                        const std::vector<Recipient>& recipients,
+                        const std::optional<Address>& serviceCentre, const BeforeRecipient& before,
+                        const RecipientDone& after, const PartDone& done, Cancel* cancel) {
+    const Result<const Backend*> backend = Load();
+    if (!backend) {
+        return backend.failure();
+    }
+    return backend.value()->sendToMany(setup, file, recipients, serviceCentre, before, after, done,
+                                       cancel);
+}
+
+Result<std::unique_ptr<Gateway>> OpenSmsdQueue(const std::string& smsdrc) {
+    const Result<const Backend*> backend = Load();
+    if (!backend) {
+        return backend.failure();
+    }
+    return backend.value()->openSmsdQueue(smsdrc);
+}
+
 }  // namespace pelmora::phone

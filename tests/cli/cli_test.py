@@ -643,14 +643,20 @@ def _():
     code, pdu, err = run("export", "--format", "pdu", "--to", "+441234567890", src)
     assert code == 0, err
     lines = pdu.splitlines()
-    assert len(lines) == 3 and all(re.fullmatch("00410[0]0C91442143658709" + "00F58C0B0504158A00000003B403"
-                                                + f"0{k}" + "[0-9A-F]{256}", line)
-                                   for k, line in enumerate(lines, 1)), pdu
+    # Each export is a message of its own, with a fresh reference in all three parts.
+    heads = [re.fullmatch("00410[0]0C91442143658709" + "00F58C0B0504158A00000003([0-9A-F]{2})03"
+                          + f"0{k}" + "[0-9A-F]{256}", line) for k, line in enumerate(lines, 1)]
+    assert len(lines) == 3 and all(heads), pdu
+    reference = heads[0].group(1)
+    assert {h.group(1) for h in heads} == {reference}, pdu
     code, at, err = run("export", "--format", "at", "--to", "+441234567890", src)
     assert code == 0, err
+    at_reference = at.splitlines()[2][46:48]
+    assert at_reference != reference, at
     expected = ["AT+CMGF=0"]
     for line in lines:
-        expected += [f"AT+CMGS={len(line) // 2 - 1}", line + "\x1a"]
+        expected += [f"AT+CMGS={len(line) // 2 - 1}",
+                     line[:46] + at_reference + line[48:] + "\x1a"]
     assert at.splitlines() == expected, at
     out = os.path.join(tmp, "backup.txt")
     code, printed, err = run("export", "--format", "gammu", "--folder", "3", "-o", out, src)
@@ -883,8 +889,10 @@ BY_ITS_BYTES = [
     ("convert of one named otherwise", ["convert", "-o", "-", "good.bin"], lambda: good),
     ("export - exports it, not its tail as a picture", ["export", "--format", "gammu", "<"],
      lambda: run_in(cases, "export", "--format", "gammu", "good.smi")[1]),
-    ("export of one named otherwise", ["export", "--format", "pdu", "--to", "1", "good.bin"],
-     lambda: run_in(cases, "export", "--format", "pdu", "--to", "1", "good.smi")[1]),
+    ("export of one named otherwise",
+     ["export", "--format", "pdu", "--to", "1", "--reference", "7", "good.bin"],
+     lambda: run_in(cases, "export", "--format", "pdu", "--to", "1", "--reference", "7",
+                    "good.smi")[1]),
     ("convert - with a field sets that field", ["convert", "--sender", "12345", "-o", "-", "<"],
      lambda: run_in(cases, "convert", "--sender", "12345", "-o", "-", "paint.bmp")[1]),
 ]

@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """gammu's dummy phone for the interop checks: its configuration, and the parts it holds."""
+import re
+
 import gammu
 
 
@@ -26,4 +28,31 @@ def stored_parts(rc):
         location = sms[0]["Location"]
         parts.append(sms)
     sm.Terminate()
+    return parts
+
+
+def logged_parts(log):
+    """What gammu handed the dummy driver to send, from its textall log."""
+    text = open(log, encoding="utf-8", errors="replace").read()
+    blocks = text.split("SMS Submit\n")[1:]
+    parts = []
+    for block in blocks:
+        number = re.search(r'Recipient number "([^"]*)"', block).group(1)
+        centre = re.search(r'SMSC number "([^"]*)"', block).group(1)
+        dumps = re.split(r"UDH, length \d+\n|8 bit SMS, length \d+\n", block)
+
+        def hexdump(chunk):
+            data = bytearray()
+            for line in chunk.strip("\n").split("\n"):
+                if not re.match(r"[0-9A-F]{2}.\|", line):
+                    break
+                for i in range(16):
+                    cell = line[4 * i:4 * i + 2]
+                    if not re.fullmatch("[0-9A-F]{2}", cell):
+                        break
+                    data.append(int(cell, 16))
+                    if line[4 * i + 3:4 * i + 4] != "|":
+                        break
+            return bytes(data)
+        parts.append((number, centre, hexdump(dumps[1]), hexdump(dumps[2])))
     return parts

@@ -161,33 +161,6 @@ def _():
     assert sorted(os.listdir(os.path.join(device1, "sms", "1"))) == ["1", "2", "3"]
 
 
-def logged_parts(log):
-    """What gammu handed the dummy driver to send, from its textall log."""
-    text = open(log, encoding="utf-8", errors="replace").read()
-    blocks = text.split("SMS Submit\n")[1:]
-    parts = []
-    for block in blocks:
-        number = re.search(r'Recipient number "([^"]*)"', block).group(1)
-        centre = re.search(r'SMSC number "([^"]*)"', block).group(1)
-        dumps = re.split(r"UDH, length \d+\n|8 bit SMS, length \d+\n", block)
-
-        def hexdump(chunk):
-            data = bytearray()
-            for line in chunk.strip("\n").split("\n"):
-                if not re.match(r"[0-9A-F]{2}.\|", line):
-                    break
-                for i in range(16):
-                    cell = line[4 * i:4 * i + 2]
-                    if not re.fullmatch("[0-9A-F]{2}", cell):
-                        break
-                    data.append(int(cell, 16))
-                    if line[4 * i + 3:4 * i + 4] != "|":
-                        break
-            return bytes(data)
-        parts.append((number, centre, hexdump(dumps[1]), hexdump(dumps[2])))
-    return parts
-
-
 @checks.case("send: three parts to gammu, each the file's header and payload, through the phone's centre")
 def _():
     rc, _, log = phone("send", log=True)
@@ -196,11 +169,16 @@ def _():
     assert out == "sent to +441234567890: message references 255, 255, 255\n", out
     assert err.splitlines() == [f"part {k} of 3 sent, message reference 255" for k in (1, 2, 3)]
     data = user_data(stored_file("--text", "Sent"))
-    sent = logged_parts(log)
+    sent = dummy_phone.logged_parts(log)
     assert len(sent) == 3, f"{len(sent)} parts in gammu's log"
+    # The parts carry the fresh reference the state file records, the rest as the file has it.
+    state = os.path.join(os.environ["XDG_STATE_HOME"], "pelmora", "reference")
+    reference = int(open(state).read())
     for k, (number, centre, udh, payload) in enumerate(sent):
         assert number == "+441234567890" and centre == "123456", (number, centre)
-        assert (udh, payload) == data[k], f"part {k + 1} differs"
+        assert udh[9] == reference, f"part {k + 1}: reference {udh[9]}, not {reference}"
+        assert (udh[:9] + udh[10:], payload) == (data[k][0][:9] + data[k][0][10:], data[k][1]), \
+            f"part {k + 1} differs"
 
 
 @checks.case("send --smsc goes through the centre named")
@@ -208,7 +186,7 @@ def _():
     rc, _, log = phone("send-smsc", log=True)
     code, _, err = run("send", "--gammurc", rc, "--to", "0123", "--smsc", "+447700900123", BMP)
     assert code == 0, err
-    assert [(n, c) for n, c, _, _ in logged_parts(log)] == [("0123", "+447700900123")] * 3
+    assert [(n, c) for n, c, _, _ in dummy_phone.logged_parts(log)] == [("0123", "+447700900123")] * 3
 
 
 def decode_pdus(lines):
@@ -217,8 +195,9 @@ def decode_pdus(lines):
 
 @checks.case("export --format pdu: gammu decodes three SMS-SUBMITs and links them into our picture")
 def _():
+    # Pinned to the stored file's own reference, the user data is the records' byte for byte.
     code, out, err = run("export", "--format", "pdu", "--to", "+441234567890", "--text",
-                         "Exported", BMP)
+                         "Exported", "--reference", "180", BMP)
     assert code == 0, err
     parts = decode_pdus(out.splitlines())
     data = user_data(stored_file("--text", "Exported"))
