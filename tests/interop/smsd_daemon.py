@@ -1,19 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""gammu-smsd for the gateway checks: its configuration for the files backend or PostgreSQL,
-a PostgreSQL server of the check's own on a Unix socket, and the daemon run until it has
-sent what it was given. Everything lives in folders the caller removes; nothing listens on
-the network."""
+"""gammu-smsd for the gateway checks: the README's configurations for the files backend and
+PostgreSQL, a PostgreSQL server of the check's own on a Unix socket, and the daemon run
+until it has sent what it was given. Everything lives in folders the caller removes; nothing
+listens on the network."""
 import glob
 import gzip
 import os
 import pwd
+import re
 import shutil
 import signal
 import subprocess
 import tempfile
 import time
-
-import dummy_phone
 
 SMSD = shutil.which("gammu-smsd") or "/usr/bin/gammu-smsd"
 
@@ -22,12 +21,35 @@ FAST = ("LoopSleep = 0\nCommTimeout = 0\nStatusFrequency = 0\nReceiveFrequency =
         "CheckSecurity = 0\nCheckBattery = 0\nCheckSignal = 0\nCheckNetwork = 0\n")
 
 
-def _phone(folder):
+README = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+
+
+def readme_config(service):
+    """The README's gammu-smsd configuration for this backend, as it is written there."""
+    text = open(README, encoding="utf-8").read()
+    blocks = [b for b in re.findall(r"^```ini\n(.*?)^```$", text, re.M | re.S)
+              if f"Service = {service}\n" in b]
+    assert len(blocks) == 1, f"{len(blocks)} README configurations for Service = {service}"
+    return blocks[0]
+
+
+def _configure(folder, service, replace, phone_id):
+    """The README's configuration in `folder`: the dummy phone for the cable's, the folders
+    and names the check gives for the README's, and the daemon's pace for the check."""
     device = os.path.join(folder, "phone")
     os.makedirs(device, exist_ok=True)
-    rc = os.path.join(folder, "gammurc")
-    dummy_phone.write_config(rc, device)
-    return open(rc).read()
+    text = readme_config(service)
+    replace = {"device = /dev/ttyUSB0\nconnection = at\n":
+               f"device = {device}\nconnection = none\nmodel = dummy\n",
+               "/var/log/gammu-smsd": os.path.join(folder, "smsd.log"),
+               "PhoneID = one\n": f"PhoneID = {phone_id}\n" if phone_id else "", **replace}
+    for old, new in replace.items():
+        assert old in text, f"{old!r} is not in the README's {service} configuration"
+        text = text.replace(old, new)
+    rc = os.path.join(folder, "smsdrc")
+    with open(rc, "w") as f:
+        f.write(text + FAST)
+    return rc
 
 
 def files_config(folder, phone_id="one"):
@@ -37,13 +59,7 @@ def files_config(folder, phone_id="one"):
              ("inbox", "outbox", "sent", "error")}
     for path in queue.values():
         os.makedirs(path, exist_ok=True)
-    rc = os.path.join(folder, "smsdrc")
-    with open(rc, "w") as f:
-        f.write(_phone(folder) + "\n[smsd]\nService = files\n"
-                f"InboxPath = {queue['inbox']}\nOutboxPath = {queue['outbox']}\n"
-                f"SentSMSPath = {queue['sent']}\nErrorSMSPath = {queue['error']}\n"
-                "OutboxFormat = detail\n"
-                f"LogFile = {os.path.join(folder, 'smsd.log')}\nPhoneID = {phone_id}\n" + FAST)
+    rc = _configure(folder, "files", {"/var/spool/gammu/": folder + "/"}, phone_id)
     return rc, queue
 
 
@@ -51,13 +67,8 @@ def sql_config(folder, socket_folder, phone_id=None):
     """An smsdrc in `folder` for gammu-smsd's PostgreSQL backend on the server's socket. A
     message injected through one with a PhoneID is for that daemon alone; without, for any."""
     os.makedirs(folder, exist_ok=True)
-    rc = os.path.join(folder, "smsdrc")
-    with open(rc, "w") as f:
-        f.write(_phone(folder) + "\n[smsd]\nService = sql\nDriver = native_pgsql\n"
-                f"Host = {socket_folder}\nUser = gammu\nPassword = none\nDatabase = smsd\n"
-                f"LogFile = {os.path.join(folder, 'smsd.log')}\n"
-                + (f"PhoneID = {phone_id}\n" if phone_id else "") + FAST)
-    return rc
+    return _configure(folder, "sql", {"Host = /var/run/postgresql\n": f"Host = {socket_folder}\n"},
+                      phone_id)
 
 
 class Daemon:

@@ -34,8 +34,8 @@ def _():
         numbers = [f"+4479{k:08}" for k in range(MESSAGES)]
         to_file = os.path.join(tmp, "numbers.txt")
         open(to_file, "w").write("".join(n + "\n" for n in numbers))
-        p = subprocess.run([CLI, "send", "--via", "smsd", "--smsdrc", injector, "--to-file", to_file,
-                            "--text", "Shared", BMP], capture_output=True, timeout=120)
+        p = subprocess.run([CLI, "send", "--via", "smsd", "--smsdrc", injector, "--to-file",
+                            to_file, "--text", "Shared", BMP], capture_output=True, timeout=120)
         out = p.stdout.decode()
         assert p.returncode == 0, p.stderr.decode()
         assert out.splitlines()[-1] == f"{MESSAGES} recipients: {MESSAGES} queued, 0 failed", out
