@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -72,16 +73,17 @@ public:
     SmsdQueue(std::unique_ptr<GSM_SMSDConfig, ConfigDeleter> config, std::string file)
         : config_(std::move(config)),
           file_(std::move(file)),
-          multi_(std::make_unique<GSM_MultiSMSMessage>()),
+          multi_(std::make_unique<GSM_MultiSMSMessage>()),  // zeroed
           id_(kIdRoom) {}
 
     Result<HandedOver> HandOver(const OutgoingMessage& message, const Address& recipient) override {
         GSM_MultiSMSMessage& sms = *multi_;
-        std::memset(&sms, 0, sizeof sms);
         if (message.parts.empty() || message.parts.size() > GSM_MAX_MULTI_SMS) {
             return QueueFailure("gammu-smsd takes 1 to " + std::to_string(GSM_MAX_MULTI_SMS) +
                                 " parts a message");
         }
+        // Only the parts in use are read: clearing all 50 would cost more than the rest.
+        std::memset(sms.SMS, 0, sizeof sms.SMS[0] * message.parts.size());
         const std::string number = recipient.Text();
         sms.Number = static_cast<int>(message.parts.size());
         for (std::size_t i = 0; i < message.parts.size(); ++i) {
@@ -122,6 +124,11 @@ private:
 }  // namespace
 
 Result<std::unique_ptr<Gateway>> OpenSmsdWithGammu(const std::string& smsdrc) {
+    // libgsmsd reads the local time some 16 times a message; with TZ unset the C library
+    // looks at /etc/localtime again each time. Naming the same zone file once spares that.
+    if (std::getenv("TZ") == nullptr && ::access("/etc/localtime", R_OK) == 0) {
+        ::setenv("TZ", ":/etc/localtime", 0);
+    }
     // The project's one reader first: a FIFO, a folder or an empty file is named and refused.
     if (Result<std::string> read = ReadFileBytes(smsdrc, kMaxConfiguration); !read) {
         return read.failure();
