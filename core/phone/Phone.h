@@ -90,7 +90,8 @@ struct Fetched {
                                     Cancel* cancel = nullptr);
 
 // Sends the three parts to `recipient` through `serviceCentre`, or through the one the
-// phone has set. Returns the message references, one a part.
+// phone has set, with a fresh concatenation reference (MessageReference.h). Returns the
+// message references, one a part.
 [[nodiscard]] Result<std::vector<int>> Send(const Setup& setup, const StoredFile& file,
                                             const Address& recipient,
                                             const std::optional<Address>& serviceCentre,
