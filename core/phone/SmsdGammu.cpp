@@ -144,7 +144,8 @@ Result<std::unique_ptr<Gateway>> OpenSmsdWithGammu(const std::string& smsdrc) {
         error = SMSD_ReadConfig(smsdrc.c_str(), config.get(), TRUE);
     }
     if (error != ERR_NONE) {
-        return InvalidContent(smsdrc, "gammu-smsd cannot use it: " + GammuText(error));
+        return InvalidContent(smsdrc, "gammu-smsd cannot use it: " + GammuText(error),
+                              Failure::Step::Use);
     }
     return std::unique_ptr<Gateway>(std::make_unique<SmsdQueue>(std::move(config), smsdrc));
 }

@@ -108,6 +108,32 @@ def _():
     assert int(open(STATE).read()) == (first + 2) % 256
 
 
+@checks.case("on a terminal a bar counts the recipients, cleared for each line and at the end")
+def _():
+    import pty
+    rc, _, _ = phone("bar")
+    leader, follower = pty.openpty()
+    p = subprocess.run([CLI, "send", "--gammurc", rc, "--to", "1", "--to", "2", BMP],
+                       stdout=subprocess.PIPE, stderr=follower, timeout=60)
+    os.close(follower)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(leader, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+    os.close(leader)
+    assert p.returncode == 0, shown
+    assert p.stdout.decode().splitlines()[-1] == "2 recipients: 2 sent, 0 failed", p.stdout
+    bar = shown.decode()
+    assert "\r[###############...............] 1 of 2, 0 failed" in bar, repr(bar)
+    assert "\r[##############################] 2 of 2, 0 failed" in bar, repr(bar)
+    assert bar.endswith("\r\x1b[K"), repr(bar)
+
+
 def reference_sent(*options):
     rc, _, log = phone(f"ref{len(os.listdir(tmp))}")
     code, _, err = run("send", "--gammurc", rc, "--to", "1", *options, BMP)

@@ -215,12 +215,32 @@ for name, change, reason in REFUSALS:
         assert sorted(os.listdir(outbox)) == before
 
 
+@checks.case("a recipient the queue does not take fails with gammu's answer, the next goes on")
+def _():
+    rc, folders = queue("full-names")
+    # The files backend tries 100 names a second for a number; every one is taken for the
+    # next seconds, so the first recipient cannot be queued.
+    now = time.time()
+    for second in range(-1, 30):
+        stamp = time.strftime("%Y%m%d_%H%M%S", time.localtime(now + second))
+        for j in range(100):
+            open(os.path.join(folders["outbox"], f"OUTC{stamp}_00_+4411_sms{j}.smsbackup"),
+                 "w").close()
+    code, out, err = run("send", "--via", "smsd", "--smsdrc", rc, "--to", "+4411", "--to",
+                         "+4422", BMP)
+    assert code == 1, err
+    assert out.splitlines()[-1] == "2 recipients: 1 queued, 1 failed", out
+    assert out.splitlines()[0].startswith("queued for +4422: "), out
+    assert "pelmora-cli: +4411: gammu-smsd's queue" in err and "did not take the message" in err, \
+        err
+
+
 @checks.case("a configuration gammu-smsd cannot use is named, nothing is sent")
 def _():
     bad = os.path.join(tmp, "bad-smsdrc")
     open(bad, "w").write("[smsd]\nservice = nosuchbackend\n")
     code, out, err = run("send", "--via", "smsd", "--smsdrc", bad, "--to", "+4411", BMP)
-    assert code == 1 and bad in err and "gammu-smsd" in err, err
+    assert code == 1 and f'"{bad}": gammu-smsd cannot use it' in err, err
     code, out, err = run("send", "--via", "smsd", "--to", "+4411", BMP)
     assert code == 2 and "--smsdrc FILE" in err, err
 
