@@ -144,10 +144,18 @@ const std::array kOptionTable = {
                   "or -05:30; the records are a second apart (default\n"
                   "2003-04-24T14:33:22+04:00)"),
                kStoredFields, &Arguments::time},
-    OptionSpec{"--to", "NUMBER",
+    OptionSpec{"--to",
+               "NUMBER",
                N_("the recipient's number, + in front for an international one;\n"
                   "send takes it any number of times"),
-               kSend | kExport, nullptr, nullptr, nullptr, false, 0, {}, &Arguments::to},
+               kSend | kExport,
+               nullptr,
+               nullptr,
+               nullptr,
+               false,
+               0,
+               {},
+               &Arguments::to},
     OptionSpec{"--to-file", "FILE",
                N_("more recipients, one number a line (# starts a comment);\n"
                   "every number is checked before anything is sent, and one\n"
@@ -285,21 +293,22 @@ const std::array kCommandTable = {
                     "with several files one line a file and a summary instead, and a file that\n"
                     "fails is reported while the others go on.\n"
                     "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error.")},
-    CommandEntry{"send", kSend, &Send, N_("send the message through the phone or a gateway"),
-                 N_("pelmora-cli send --to NUMBER... | --to-file FILE [convert's options]\n"
-                    "                        [--smsc NUMBER] [--signature TEXT | --no-signature]\n"
-                    "                        [--reference N] [--journal FILE [--resend-uncertain]]\n"
-                    "                        [--gammurc FILE] [--section N | --via smsd --smsdrc FILE]\n"
-                    "                        BMP | FILE.smi"),
-                 N_("Sends the picture message through gammu as one concatenated message of three\n"
-                    "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
-                    "--smsc names one, to each recipient in turn over one connection; or hands it\n"
-                    "to gammu-smsd's queue. Each message carries a fresh concatenation reference.\n"
-                    "A part that fails is never sent again."),
-                 N_("For one recipient a line per part on standard error; for more a bar on a\n"
-                    "terminal. A line per recipient with its message references or queue id, and\n"
-                    "a summary. Exit status: 0 all sent, 1 an input, the phone or any recipient\n"
-                    "failed, 2 usage error.")},
+    CommandEntry{
+        "send", kSend, &Send, N_("send the message through the phone or a gateway"),
+        N_("pelmora-cli send --to NUMBER... | --to-file FILE [convert's options]\n"
+           "                        [--smsc NUMBER] [--signature TEXT | --no-signature]\n"
+           "                        [--reference N] [--journal FILE [--resend-uncertain]]\n"
+           "                        [--gammurc FILE] [--section N]\n"
+           "                        [--via smsd --smsdrc FILE] BMP | FILE.smi"),
+        N_("Sends the picture message through gammu as one concatenated message of three\n"
+           "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
+           "--smsc names one, to each recipient in turn over one connection; or hands it\n"
+           "to gammu-smsd's queue. Each message carries a fresh concatenation reference.\n"
+           "A part that fails is never sent again."),
+        N_("For one recipient a line per part on standard error; for more a bar on a\n"
+           "terminal. A line per recipient with its message references or queue id, and\n"
+           "a summary. Exit status: 0 all sent, 1 an input, the phone or any recipient\n"
+           "failed, 2 usage error.")},
     CommandEntry{"export", kExport, &Export,
                  N_("write the message as PDUs, modem commands or a gammu backup"),
                  N_("pelmora-cli export --format pdu|at|gammu [--to NUMBER] [--reference N]\n"
@@ -357,7 +366,9 @@ const ViaSpec* FindVia(std::string_view name) {
 std::string ViaNames() {
     std::string names;
     for (std::size_t i = 0; i < kViaTable.size(); ++i) {
-        names += (i == 0 ? "" : i + 1 == kViaTable.size() ? " " + pelmora::Tr("or") + " " : ", ") +
+        names += (i == 0                      ? ""
+                  : i + 1 == kViaTable.size() ? " " + pelmora::Tr("or") + " "
+                                              : ", ") +
                  std::string(kViaTable[i].name);
     }
     return names;

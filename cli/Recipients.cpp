@@ -7,6 +7,7 @@
 
 #include "core/Failure.h"
 #include "core/ReadFile.h"
+#include "core/Translate.h"
 
 namespace cli {
 namespace {
@@ -32,9 +33,12 @@ public:
             list_.numbers.push_back(number);
         } else {
             const std::string places =
-                where == first->second ? where + " twice" : where + ", first " + first->second;
-            list_.repeated.push_back(number.Text() + " is listed again (" + places +
-                                     "): it is sent to once");
+                where == first->second
+                    ? pelmora::Format(pelmora::Tr("{1} twice"), where)
+                    : pelmora::Format(pelmora::Tr("{1}, first {2}"), where, first->second);
+            list_.repeated.push_back(
+                pelmora::Format(pelmora::Tr("{1} is listed again ({2}): it is sent to once"),
+                                number.Text(), places));
         }
     }
 
@@ -51,7 +55,7 @@ pelmora::Result<RecipientList> RecipientsOf(const std::vector<std::string>& to,
     Collector collector(list);
     for (const std::string& text : to) {
         pelmora::Result<pelmora::Address> number =
-            pelmora::ParseSendingNumber(text, "the recipient");
+            pelmora::ParseSendingNumber(text, pelmora::Tr("the recipient"));
         if (!number) {
             return number.failure();
         }
@@ -76,15 +80,16 @@ pelmora::Result<RecipientList> RecipientsOf(const std::vector<std::string>& to,
         if (entry.empty()) {
             continue;
         }
-        pelmora::Result<pelmora::Address> number = pelmora::ParseSendingNumber(entry, "the number");
+        pelmora::Result<pelmora::Address> number =
+            pelmora::ParseSendingNumber(entry, pelmora::Tr("the number"));
         if (!number) {
-            return pelmora::InvalidContent(
-                *file, "line " + std::to_string(line) + ": " + number.failure().detail);
+            return pelmora::InvalidContent(*file, pelmora::Format(pelmora::Tr("line {1}: {2}"),
+                                                                  line, number.failure().detail));
         }
-        collector.Add(number.value(), shown + " line " + std::to_string(line));
+        collector.Add(number.value(), pelmora::Format(pelmora::Tr("{1} line {2}"), shown, line));
     }
     if (list.numbers.empty()) {
-        return pelmora::InvalidContent(*file, "it lists no number");
+        return pelmora::InvalidContent(*file, pelmora::Tr("it lists no number"));
     }
     return list;
 }

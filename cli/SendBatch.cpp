@@ -12,6 +12,7 @@
 #include "cli/SendJournal.h"
 #include "core/FileIo.h"
 #include "core/MessageReference.h"
+#include "core/Translate.h"
 #include "core/phone/Gateway.h"
 #include "core/phone/Phone.h"
 
@@ -19,7 +20,10 @@ namespace cli {
 namespace {
 
 using pelmora::Address;
+using pelmora::Format;
 using pelmora::Result;
+using pelmora::Tr;
+using pelmora::TrN;
 
 constexpr int kBarWidth = 30;
 
@@ -75,7 +79,8 @@ private:
         const auto filled = static_cast<int>(done_ * kBarWidth / total_);
         std::string bar(static_cast<std::size_t>(filled), '#');
         bar.resize(kBarWidth, '.');
-        std::fprintf(stderr, "\r[%s] %zu of %zu, %zu failed", bar.c_str(), done_, total_, failed_);
+        std::fprintf(stderr, "\r[%s] %s", bar.c_str(),
+                     Format(Tr("{1} of {2}, {3} failed"), done_, total_, failed_).c_str());
         std::fflush(stderr);
         drawn_ = true;
     }
@@ -95,10 +100,6 @@ struct Counts {
     std::size_t uncertain = 0;  // cut off in an earlier run and not sent again
 };
 
-std::string Plural(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 class Batch {
 public:
     Batch(const SendRequest& request, std::vector<Address> numbers, std::size_t total,
@@ -116,7 +117,7 @@ public:
     }
 
     // `id` is what the phone or the gateway named the message, or the failure.
-    Result<void> After(std::size_t i, const Result<std::string>& id, const char* verb) {
+    Result<void> After(std::size_t i, const Result<std::string>& id, Via via) {
         const std::string number = numbers_[i].Text();
         Result<void> noted;
         // The journal first: what it says must hold before anything else is done.
@@ -125,7 +126,10 @@ public:
             if (journal_) {
                 noted = journal_->Sent(number, id.value());
             }
-            display_.Line(std::string(verb) + " " + number + ": " + id.value());
+            display_.Line(
+                via == Via::Phone
+                    ? Format(Tr("sent to {1}: message references {2}"), number, id.value())
+                    : Format(Tr("queued for {1}: {2}"), number, id.value()));
         } else {
             ++counts_.failed;
             const std::string why = Sentence(id.failure());
@@ -153,7 +157,7 @@ Result<std::string> ReferencesText(const Result<std::vector<int>>& sent) {
     if (!sent) {
         return sent.failure();
     }
-    return "message references " + pelmora::phone::NumberList(sent.value());
+    return pelmora::phone::NumberList(sent.value());
 }
 
 // Through the phone: one connection for the whole list.
@@ -166,15 +170,17 @@ Result<void> ThroughThePhone(const SendRequest& request, const pelmora::StoredFi
     const bool partLines = batch.single() && !request.quiet;
     const auto done = [partLines](int part, int parts, int reference) {
         if (partLines) {
-            std::fprintf(stderr, "part %d of %d sent, message reference %d\n", part, parts,
-                         reference);
+            std::fprintf(
+                stderr, "%s\n",
+                Format(Tr("part {1} of {2} sent, message reference {3}"), part, parts, reference)
+                    .c_str());
         }
     };
     return pelmora::phone::SendToMany(
         request.phone, file, recipients, request.serviceCentre,
         [&batch](std::size_t i) { return batch.Before(i); },
         [&batch](std::size_t i, const Result<std::vector<int>>& sent) {
-            return batch.After(i, ReferencesText(sent), "sent to");
+            return batch.After(i, ReferencesText(sent), Via::Phone);
         },
         done);
 }
@@ -186,7 +192,7 @@ Result<std::unique_ptr<pelmora::phone::Gateway>> GatewayFor(const SendRequest& r
         case Via::Phone:
             break;
     }
-    return pelmora::InvalidContent("", "no gateway for this way of sending");
+    return pelmora::InvalidContent("", Tr("no gateway for this way of sending"));
 }
 
 Result<void> ThroughTheGateway(const SendRequest& request, const pelmora::StoredFile& file,
@@ -203,28 +209,35 @@ Result<void> ThroughTheGateway(const SendRequest& request, const pelmora::Stored
             pelmora::phone::OutgoingOf(file, references[i]), batch.numbers()[i]);
         const Result<std::string> id =
             handed ? Result<std::string>(handed.value().id) : Result<std::string>(handed.failure());
-        if (Result<void> noted = batch.After(i, id, "queued for"); !noted) {
+        if (Result<void> noted = batch.After(i, id, request.via); !noted) {
             return noted;
         }
     }
     return {};
 }
 
-void Summary(Batch& batch, std::size_t listed, std::size_t repeated, const char* verb) {
+void Summary(Batch& batch, std::size_t listed, std::size_t repeated, Via via) {
     const Counts& c = batch.counts();
-    std::string line = Plural(listed, "recipient", "recipients") + ": " + std::to_string(c.sent) +
-                       " " + verb + ", " + std::to_string(c.failed) + " failed";
+    std::string line = via == Via::Phone
+                           ? Format(TrN("{1} recipient: {2} sent, {3} failed",
+                                        "{1} recipients: {2} sent, {3} failed", listed),
+                                    listed, c.sent, c.failed)
+                           : Format(TrN("{1} recipient: {2} queued, {3} failed",
+                                        "{1} recipients: {2} queued, {3} failed", listed),
+                                    listed, c.sent, c.failed);
     if (const std::size_t left = batch.numbers().size() - c.sent - c.failed; left > 0) {
-        line += ", " + std::to_string(left) + " not sent";
+        line += Format(Tr(", {1} not sent"), left);
     }
     if (c.before > 0) {
-        line += ", " + std::to_string(c.before) + " sent before";
+        line += Format(Tr(", {1} sent before"), c.before);
     }
     if (c.uncertain > 0) {
-        line += ", " + std::to_string(c.uncertain) + " uncertain";
+        line += Format(Tr(", {1} uncertain"), c.uncertain);
     }
     if (repeated > 0) {
-        line += " (" + Plural(repeated, "number was", "numbers were") + " listed again)";
+        line += Format(
+            TrN(" ({1} number was listed again)", " ({1} numbers were listed again)", repeated),
+            repeated);
     }
     batch.display().Line(line);
 }
@@ -260,9 +273,9 @@ int SendToAll(const SendRequest& request, const pelmora::StoredFile& file) {
         } else if (state == SendJournal::State::Uncertain && !request.resendUncertain) {
             ++earlier.uncertain;
             notes.push_back(
-                number.Text() +
-                ": an earlier run was cut off while handing it over, so it may or "
-                "may not have gone; it is not sent again (--resend-uncertain sends it)");
+                Format(Tr("{1}: an earlier run was cut off while handing it over, so it may or may "
+                          "not have gone; it is not sent again (--resend-uncertain sends it)"),
+                       number.Text()));
         } else {
             pending.push_back(number);
         }
@@ -293,8 +306,7 @@ int SendToAll(const SendRequest& request, const pelmora::StoredFile& file) {
         batch.display().Error(Sentence(done.failure()));
     }
     if (list.numbers.size() > 1 || earlier.before + earlier.uncertain > 0) {
-        Summary(batch, list.numbers.size(), list.repeated.size(),
-                request.via == Via::Phone ? "sent" : "queued");
+        Summary(batch, list.numbers.size(), list.repeated.size(), request.via);
     }
     batch.display().End();
     const Counts& c = batch.counts();

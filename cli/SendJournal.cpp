@@ -9,6 +9,7 @@
 #include "core/Failure.h"
 #include "core/FilePath.h"
 #include "core/ReadFile.h"
+#include "core/Translate.h"
 
 namespace cli {
 namespace {
@@ -71,11 +72,13 @@ pelmora::Result<SendJournal> SendJournal::Open(const std::string& path, std::str
             const std::string_view wanted =
                 std::string_view(head).substr(0, head.find(" recipients "));
             return pelmora::InvalidContent(
-                path, first.substr(0, kHead.size()) != kHead ? "it is not a send journal"
+                path, first.substr(0, kHead.size()) != kHead
+                          ? pelmora::Tr("it is not a send journal")
                       : given != wanted
-                          ? "it is the journal of another message; give a new journal for this one"
-                          : "it is the journal of another list of recipients; give a new journal "
-                            "for this one");
+                          ? pelmora::Tr("it is the journal of another message; give a new journal "
+                                        "for this one")
+                          : pelmora::Tr("it is the journal of another list of recipients; give a "
+                                        "new journal for this one"));
         }
         std::size_t line = 1;
         for (std::size_t at = first.size() + 1; at < text.size();) {
@@ -90,7 +93,7 @@ pelmora::Result<SendJournal> SendJournal::Open(const std::string& path, std::str
             const std::string number(Word(entry));
             if (number.empty() || (what != "sending" && what != "sent" && what != "failed")) {
                 return pelmora::InvalidContent(
-                    path, "line " + std::to_string(line) + " is not a journal entry");
+                    path, pelmora::Format(pelmora::Tr("line {1} is not a journal entry"), line));
             }
             states[number] = what == "sending" ? State::Uncertain
                              : what == "sent"  ? State::Sent

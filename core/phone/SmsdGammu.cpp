@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/ReadFile.h"
+#include "core/Translate.h"
 
 namespace pelmora::phone {
 namespace {
@@ -79,8 +80,8 @@ public:
     Result<HandedOver> HandOver(const OutgoingMessage& message, const Address& recipient) override {
         GSM_MultiSMSMessage& sms = *multi_;
         if (message.parts.empty() || message.parts.size() > GSM_MAX_MULTI_SMS) {
-            return QueueFailure("gammu-smsd takes 1 to " + std::to_string(GSM_MAX_MULTI_SMS) +
-                                " parts a message");
+            return QueueFailure(
+                Format(Tr("gammu-smsd takes 1 to {1} parts a message"), GSM_MAX_MULTI_SMS));
         }
         // Only the parts in use are read: clearing all 50 would cost more than the rest.
         std::memset(sms.SMS, 0, sizeof sms.SMS[0] * message.parts.size());
@@ -96,7 +97,7 @@ public:
             EncodeUnicode(out.Number, number.c_str(), number.size());
             if (part.header.size() > sizeof out.UDH.Text ||
                 part.payload.size() > GSM_MAX_8BIT_SMS_LENGTH) {
-                return QueueFailure("a part is larger than one SMS");
+                return QueueFailure(Tr("a part is larger than one SMS"));
             }
             std::memcpy(out.UDH.Text, part.header.data(), part.header.size());
             out.UDH.Length = static_cast<int>(part.header.size());
@@ -107,9 +108,9 @@ public:
         id_.assign(kIdRoom, '\0');
         const GSM_Error error = SMSD_InjectSMS(config_.get(), &sms, id_.data());
         if (error != ERR_NONE) {
-            return QueueFailure("gammu-smsd's queue (\"" + file_ +
-                                "\") did not take the message to " + number + ": " +
-                                GammuText(error));
+            return QueueFailure(
+                Format(Tr("gammu-smsd's queue (\"{1}\") did not take the message to {2}: {3}"),
+                       file_, number, GammuText(error)));
         }
         return HandedOver{std::string(id_.data())};
     }
@@ -135,7 +136,7 @@ Result<std::unique_ptr<Gateway>> OpenSmsdWithGammu(const std::string& smsdrc) {
     }
     std::unique_ptr<GSM_SMSDConfig, ConfigDeleter> config(SMSD_NewConfig("pelmora-cli"));
     if (config == nullptr) {
-        return QueueFailure("gammu-smsd's library could not start: there is not enough memory");
+        return QueueFailure(Tr("gammu-smsd's library could not start: there is not enough memory"));
     }
     // Its log, when the configuration names one, is the daemon's: injections are logged there.
     GSM_Error error = ERR_NONE;
@@ -144,7 +145,7 @@ Result<std::unique_ptr<Gateway>> OpenSmsdWithGammu(const std::string& smsdrc) {
         error = SMSD_ReadConfig(smsdrc.c_str(), config.get(), TRUE);
     }
     if (error != ERR_NONE) {
-        return InvalidContent(smsdrc, "gammu-smsd cannot use it: " + GammuText(error),
+        return InvalidContent(smsdrc, Format(Tr("gammu-smsd cannot use it: {1}"), GammuText(error)),
                               Failure::Step::Use);
     }
     return std::unique_ptr<Gateway>(std::make_unique<SmsdQueue>(std::move(config), smsdrc));
