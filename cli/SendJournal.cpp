@@ -55,13 +55,39 @@ std::string BatchKey(std::string_view bytes) {
 pelmora::Result<SendJournal> SendJournal::Open(const std::string& path, std::string_view message,
                                                std::string_view list, std::size_t count) {
     const std::string head = HeadLine(message, list, count);
-    std::string text;
-    if (pelmora::Result<std::string> read = pelmora::ReadFileBytes(path, kMaxJournal, true)) {
-        text = std::move(read.value());
-    } else if (read.failure().kind != pelmora::Failure::Kind::System ||
-               read.failure().error != ENOENT) {
-        return read.failure();
+    // Read first, so that a folder, a FIFO or a device is refused before it is opened to write.
+    const auto read = [&path]() -> pelmora::Result<std::string> {
+        pelmora::Result<std::string> bytes = pelmora::ReadFileBytes(path, kMaxJournal, true);
+        if (!bytes && bytes.failure().kind == pelmora::Failure::Kind::System &&
+            bytes.failure().error == ENOENT) {
+            return std::string();
+        }
+        return bytes;
+    };
+    if (pelmora::Result<std::string> first = read(); !first) {
+        return first.failure();
     }
+    pelmora::Result<pelmora::fileio::AppendFile> file =
+        pelmora::fileio::AppendFile::Open(pelmora::PathFromUtf8(path));
+    if (!file) {
+        return file.failure();
+    }
+    // Two runs on one journal would each send to those the other has not noted yet.
+    const pelmora::Result<bool> locked = file.value().TryLock();
+    if (!locked) {
+        return locked.failure();
+    }
+    if (!locked.value()) {
+        return pelmora::InvalidContent(
+            path, pelmora::Tr("another run is using this journal; wait for it to end"),
+            pelmora::Failure::Step::Use);
+    }
+    // What it holds now that no other run can add to it.
+    pelmora::Result<std::string> held = read();
+    if (!held) {
+        return held.failure();
+    }
+    const std::string text = std::move(held.value());
     std::map<std::string, State> states;
     const bool torn = !text.empty() && text.back() != '\n';
     if (!text.empty()) {
@@ -99,11 +125,6 @@ pelmora::Result<SendJournal> SendJournal::Open(const std::string& path, std::str
                              : what == "sent"  ? State::Sent
                                                : State::Failed;
         }
-    }
-    pelmora::Result<pelmora::fileio::AppendFile> file =
-        pelmora::fileio::AppendFile::Open(pelmora::PathFromUtf8(path));
-    if (!file) {
-        return file.failure();
     }
     SendJournal journal(std::move(file.value()), std::move(states), torn);
     if (text.empty()) {

@@ -49,6 +49,9 @@ public:
     ~AppendFile();
 
     [[nodiscard]] Result<void> Append(std::string_view bytes);
+    // Takes the file for this program alone while it stays open: false when another program
+    // holds it. A lock, not a barrier: only programs that ask for it are kept out.
+    [[nodiscard]] Result<bool> TryLock();
 
 private:
     AppendFile(DurableHandle handle, std::filesystem::path path)

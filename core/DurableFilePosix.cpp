@@ -57,6 +57,20 @@ AppendFile::~AppendFile() {
     }
 }
 
+Result<bool> AppendFile::TryLock() {
+    int locked = -1;
+    do {
+        locked = ::flock(handle_, LOCK_EX | LOCK_NB);
+    } while (locked < 0 && errno == EINTR);
+    if (locked < 0 && errno == EWOULDBLOCK) {
+        return false;
+    }
+    if (locked < 0) {
+        return SystemFailure(Failure::Step::Write, Utf8FromPath(path_), errno);
+    }
+    return true;
+}
+
 Result<void> AppendFile::Append(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(handle_, bytes.data(), bytes.size());

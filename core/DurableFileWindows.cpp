@@ -52,7 +52,7 @@ FileLock::~FileLock() {
 }
 
 Result<AppendFile> AppendFile::Open(const std::filesystem::path& path) {
-    HANDLE file = OpenShared(path, FILE_APPEND_DATA);
+    HANDLE file = OpenShared(path, GENERIC_READ | FILE_APPEND_DATA);
     if (file == INVALID_HANDLE_VALUE) {
         return SystemFailure(Failure::Step::Write, Utf8FromPath(path), ErrnoOf(GetLastError()));
     }
@@ -63,6 +63,21 @@ AppendFile::~AppendFile() {
     if (handle_ != nullptr) {
         CloseHandle(handle_);
     }
+}
+
+Result<bool> AppendFile::TryLock() {
+    // One byte far past any content, so that the lock keeps no reader or writer out.
+    OVERLAPPED past{};
+    past.OffsetHigh = MAXDWORD;
+    if (LockFileEx(handle_, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &past) !=
+        0) {
+        return true;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+        return false;
+    }
+    return SystemFailure(Failure::Step::Write, Utf8FromPath(path_), ErrnoOf(error));
 }
 
 Result<void> AppendFile::Append(std::string_view bytes) {

@@ -215,6 +215,19 @@ for name, change, reason in REFUSALS:
         assert sorted(os.listdir(outbox)) == before
 
 
+@checks.case("a journal another run holds is refused, nothing sent")
+def _():
+    args, rc = journal_lines("Journal", ["sending +4411", "sent +4411 A"])
+    journal = args[args.index("--journal") + 1]
+    outbox = os.path.join(os.path.dirname(rc), "outbox")
+    before = sorted(os.listdir(outbox))
+    with open(journal, "a") as held:
+        fcntl.flock(held, fcntl.LOCK_EX)
+        code, _, err = run(*args)
+    assert code == 1 and "another run is using this journal" in err and journal in err, err
+    assert sorted(os.listdir(outbox)) == before
+
+
 @checks.case("a recipient the queue does not take fails with gammu's answer, the next goes on")
 def _():
     rc, folders = queue("full-names")
