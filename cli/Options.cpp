@@ -295,8 +295,9 @@ const std::array kCommandTable = {
                     "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error.")},
     CommandEntry{
         "send", kSend, &Send, N_("send the message through the phone or a gateway"),
-        N_("pelmora-cli send --to NUMBER... | --to-file FILE [convert's options]\n"
-           "                        [--smsc NUMBER] [--signature TEXT | --no-signature]\n"
+        N_("pelmora-cli send --to NUMBER... | --to-file FILE\n"
+           "                        [convert's options] [--smsc NUMBER]\n"
+           "                        [--signature TEXT | --no-signature]\n"
            "                        [--reference N] [--journal FILE [--resend-uncertain]]\n"
            "                        [--gammurc FILE] [--section N]\n"
            "                        [--via smsd --smsdrc FILE] BMP | FILE.smi"),
@@ -311,9 +312,9 @@ const std::array kCommandTable = {
            "failed, 2 usage error.")},
     CommandEntry{"export", kExport, &Export,
                  N_("write the message as PDUs, modem commands or a gammu backup"),
-                 N_("pelmora-cli export --format pdu|at|gammu [--to NUMBER] [--reference N]\n"
-                    "                          [convert's options] [FIELDS] [--folder N]\n"
-                    "                          [-o OUT] BMP | FILE.smi"),
+                 N_("pelmora-cli export --format pdu|at|gammu [--to NUMBER]\n"
+                    "                          [--reference N] [convert's options] [FIELDS]\n"
+                    "                          [--folder N] [-o OUT] BMP | FILE.smi"),
                  N_("Writes the message for other tools: the SMS-SUBMIT PDUs that send it (pdu,\n"
                     "at; these need --to), or gammu's SMS backup of the received message (gammu),\n"
                     "which gammu restoresms and gammu addsms put into a phone."),
