@@ -58,13 +58,20 @@ std::filesystem::path ReferenceStateFile() {
         if (home.empty()) {
             home = FromEnvironment("LOCALAPPDATA");
         }
-        base = home.empty() ? home : home / ".local" / "state";
+        if (home.empty()) {
+            return {};  // no home to keep it in: each message takes one at random
+        }
+        base = home / ".local" / "state";
     }
     return base / "pelmora" / "reference";
 }
 
 Result<int> TakeReferences(const std::filesystem::path& state, int count,
                            std::optional<int> pinned) {
+    if (state.empty()) {
+        std::random_device random;
+        return pinned.value_or(static_cast<int>(random() % (kReferenceMax + 1)));
+    }
     std::error_code error;
     std::filesystem::create_directories(state.parent_path(), error);
     if (error) {

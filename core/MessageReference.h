@@ -17,12 +17,13 @@ namespace pelmora {
 inline constexpr int kReferenceMax = 255;
 
 // Where the last reference used is kept: $XDG_STATE_HOME/pelmora/reference, by default
-// ~/.local/state/pelmora/reference.
+// ~/.local/state/pelmora/reference; empty when there is no home folder to keep it in.
 [[nodiscard]] std::filesystem::path ReferenceStateFile();
 
 // `count` references for `count` messages, one after another (after 255 comes 0): the first
 // follows the last one recorded in `state`, or is chosen at random when there is none (or
-// `pinned` gives it); the last of them is recorded, under a lock, before they are used.
+// `pinned` gives it); the last of them is recorded, under a lock, before they are used. With
+// no state file, nothing is recorded.
 [[nodiscard]] Result<int> TakeReferences(const std::filesystem::path& state, int count,
                                          std::optional<int> pinned = std::nullopt);
 

@@ -158,6 +158,16 @@ def _():
     assert open(STATE).read() == f"{reference}\n"
 
 
+@checks.case("references: without a home folder one is taken at random, nothing written")
+def _():
+    folder = tempfile.mkdtemp(dir=tmp)
+    env = {k: v for k, v in os.environ.items() if k not in ("HOME", "XDG_STATE_HOME")}
+    p = subprocess.run([CLI, "export", "--format", "pdu", "--to", "1", BMP], cwd=folder, env=env,
+                       capture_output=True, timeout=60)
+    assert p.returncode == 0 and b"0B0504158A00000003" in p.stdout, p.stderr
+    assert os.listdir(folder) == [], os.listdir(folder)
+
+
 @checks.case("references: two programs at once never take the same one")
 def _():
     # Each pdu export takes one; 2 x 60 of them at once are 120 different references.
