@@ -44,7 +44,13 @@ struct Arguments {
     std::optional<std::string> gammurc;
     std::optional<std::string> section;
     std::optional<std::string> folder;
-    std::optional<std::string> to;
+    std::vector<std::string> to;           // send: any number of them; export: one
+    std::optional<std::string> toFile;     // send: one number a line
+    std::optional<std::string> reference;  // send, a pdu or at export: pinned, 0 to 255
+    std::optional<std::string> via;        // send: phone or smsd
+    std::optional<std::string> smsdrc;     // --via smsd: the daemon's configuration
+    std::optional<std::string> journal;    // send: what was handed over, to resume from
+    bool resendUncertain = false;
     std::optional<std::string> format;  // export: pdu, at or gammu
     // preview's PNG, show's list of failed checks.
     std::optional<std::string> png;

@@ -47,6 +47,18 @@ std::string CheckScale(const std::string& text) {
     return NumberProblem(text, 1, kMaxScale);
 }
 
+std::string CheckReference(const std::string& text) {
+    return NumberProblem(text, 0, 255);
+}
+
+std::string CheckVia(const std::string& text) {
+    if (FindVia(text) != nullptr) {
+        return {};
+    }
+    return pelmora::Format(pelmora::Tr("unknown way to send '{1}' ({2})"),
+                           pelmora::EscapedName(text), ViaNames());
+}
+
 std::string CheckFormat(const std::string& text) {
     if (FindExportFormat(text) != nullptr) {
         return {};
@@ -62,6 +74,11 @@ std::string CheckEncoding(const std::string& text) {
     return pelmora::Format(pelmora::Tr("unknown encoding '{1}' (auto, latin1 or ucs2)"),
                            pelmora::EscapedName(text));
 }
+
+const std::array kViaTable = {
+    ViaSpec{"phone", Via::Phone},
+    ViaSpec{"smsd", Via::Smsd},
+};
 
 const std::array kFormatTable = {
     ExportFormatSpec{"pdu", ExportFormat::Pdu, true},
@@ -127,9 +144,42 @@ const std::array kOptionTable = {
                   "or -05:30; the records are a second apart (default\n"
                   "2003-04-24T14:33:22+04:00)"),
                kStoredFields, &Arguments::time},
-    OptionSpec{"--to", "NUMBER", N_("the recipient's number, + in front for an international one"),
-               kSend | kExport, &Arguments::to, nullptr, nullptr, false, kSend,
-               N_("name the recipient: --to NUMBER")},
+    OptionSpec{"--to",
+               "NUMBER",
+               N_("the recipient's number, + in front for an international one;\n"
+                  "send takes it any number of times"),
+               kSend | kExport,
+               nullptr,
+               nullptr,
+               nullptr,
+               false,
+               0,
+               {},
+               &Arguments::to},
+    OptionSpec{"--to-file", "FILE",
+               N_("more recipients, one number a line (# starts a comment);\n"
+                  "every number is checked before anything is sent, and one\n"
+                  "listed twice is sent to once"),
+               kSend, &Arguments::toFile},
+    OptionSpec{"--reference", "N",
+               N_("the concatenation reference the parts carry, 0 to 255\n"
+                  "(default: the one after the last used, kept in\n"
+                  "$XDG_STATE_HOME/pelmora)"),
+               kSend | kExport, &Arguments::reference, nullptr, &CheckReference},
+    OptionSpec{"--via", "NAME",
+               N_("phone: through the phone gammu is set up for (the default);\n"
+                  "smsd: into gammu-smsd's queue, which its daemon sends"),
+               kSend, &Arguments::via, nullptr, &CheckVia},
+    OptionSpec{"--smsdrc", "FILE", N_("with --via smsd: the daemon's configuration file"), kSend,
+               &Arguments::smsdrc},
+    OptionSpec{"--journal", "FILE",
+               N_("note each recipient in FILE as it is handed over; the same\n"
+                  "command again skips those already done"),
+               kSend, &Arguments::journal},
+    OptionSpec{"--resend-uncertain", "",
+               N_("with --journal: send again to a recipient whose hand-over\n"
+                  "was cut off (by default it is reported, not sent twice)"),
+               kSend, nullptr, &Arguments::resendUncertain},
     OptionSpec{"--format", "FORMAT",
                N_("pdu: the three SMS-SUBMIT PDUs in hexadecimal, one a line;\n"
                   "at: the same as AT+CMGF=0 and AT+CMGS commands for a modem;\n"
@@ -190,6 +240,9 @@ const std::array kRelationTable = {
                    N_("give --signature or --no-signature, not both")},
     OptionRelation{"--scale", "--png", true,
                    N_("--scale is the size of --png's pixels: give --png")},
+    OptionRelation{"--smsdrc", "--via", true, N_("--smsdrc is gammu-smsd's: give --via smsd")},
+    OptionRelation{"--resend-uncertain", "--journal", true,
+                   N_("--resend-uncertain reads what the journal says: give --journal FILE")},
 };
 
 const std::array kCommandTable = {
@@ -240,20 +293,28 @@ const std::array kCommandTable = {
                     "with several files one line a file and a summary instead, and a file that\n"
                     "fails is reported while the others go on.\n"
                     "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error.")},
-    CommandEntry{"send", kSend, &Send, N_("send the message through the phone"),
-                 N_("pelmora-cli send --to NUMBER [convert's options] [--smsc NUMBER]\n"
-                    "                        [--signature TEXT | --no-signature]\n"
-                    "                        [--gammurc FILE] [--section N] BMP | FILE.smi"),
-                 N_("Sends the picture message through gammu as one concatenated message of three\n"
-                    "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
-                    "--smsc names one. A part that fails is never sent again."),
-                 N_("One line per part on standard error, the message references at the end.\n"
-                    "Exit status: 0 sent, 1 an input or the phone failed, 2 usage error.")},
+    CommandEntry{
+        "send", kSend, &Send, N_("send the message through the phone or a gateway"),
+        N_("pelmora-cli send --to NUMBER... | --to-file FILE\n"
+           "                        [convert's options] [--smsc NUMBER]\n"
+           "                        [--signature TEXT | --no-signature]\n"
+           "                        [--reference N] [--journal FILE [--resend-uncertain]]\n"
+           "                        [--gammurc FILE] [--section N]\n"
+           "                        [--via smsd --smsdrc FILE] BMP | FILE.smi"),
+        N_("Sends the picture message through gammu as one concatenated message of three\n"
+           "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
+           "--smsc names one, to each recipient in turn over one connection; or hands it\n"
+           "to gammu-smsd's queue. Each message carries a fresh concatenation reference.\n"
+           "A part that fails is never sent again."),
+        N_("For one recipient a line per part on standard error; for more a bar on a\n"
+           "terminal. A line per recipient with its message references or queue id, and\n"
+           "a summary. Exit status: 0 all sent, 1 an input, the phone or any recipient\n"
+           "failed, 2 usage error.")},
     CommandEntry{"export", kExport, &Export,
                  N_("write the message as PDUs, modem commands or a gammu backup"),
                  N_("pelmora-cli export --format pdu|at|gammu [--to NUMBER]\n"
-                    "                          [convert's options] [FIELDS] [--folder N]\n"
-                    "                          [-o OUT] BMP | FILE.smi"),
+                    "                          [--reference N] [convert's options] [FIELDS]\n"
+                    "                          [--folder N] [-o OUT] BMP | FILE.smi"),
                  N_("Writes the message for other tools: the SMS-SUBMIT PDUs that send it (pdu,\n"
                     "at; these need --to), or gammu's SMS backup of the received message (gammu),\n"
                     "which gammu restoresms and gammu addsms put into a phone."),
@@ -292,6 +353,26 @@ std::optional<int> WholeNumber(std::string_view text, int min, int max) {
         return std::nullopt;
     }
     return static_cast<int>(value);
+}
+
+const ViaSpec* FindVia(std::string_view name) {
+    for (const ViaSpec& v : kViaTable) {
+        if (v.name == name) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
+std::string ViaNames() {
+    std::string names;
+    for (std::size_t i = 0; i < kViaTable.size(); ++i) {
+        names += (i == 0                      ? ""
+                  : i + 1 == kViaTable.size() ? " " + pelmora::Tr("or") + " "
+                                              : ", ") +
+                 std::string(kViaTable[i].name);
+    }
+    return names;
 }
 
 std::span<const ExportFormatSpec> ExportFormats() {

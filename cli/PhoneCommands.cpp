@@ -9,9 +9,11 @@
 #include "cli/FieldOptions.h"
 #include "cli/Input.h"
 #include "cli/MessageText.h"
+#include "cli/SendBatch.h"
 #include "core/AtomicFile.h"
 #include "core/FileIo.h"
 #include "core/GammuBackup.h"
+#include "core/MessageReference.h"
 #include "core/Pdu.h"
 #include "core/StoredMessage.h"
 #include "core/Translate.h"
@@ -70,9 +72,9 @@ pelmora::Result<pelmora::phone::Setup> SetupOf(const Arguments& a) {
 std::optional<pelmora::Failure> SendingNumbers(const Arguments& a,
                                                std::optional<pelmora::Address>& to,
                                                std::optional<pelmora::Address>& centre) {
-    if (a.to) {
+    for (const std::string& given : a.to) {
         pelmora::Result<pelmora::Address> number =
-            pelmora::ParseSendingNumber(*a.to, pelmora::Tr("the recipient"));
+            pelmora::ParseSendingNumber(given, pelmora::Tr("the recipient"));
         if (!number) {
             return number.failure();
         }
@@ -87,6 +89,13 @@ std::optional<pelmora::Failure> SendingNumbers(const Arguments& a,
         centre = number.value();
     }
     return std::nullopt;
+}
+
+std::optional<int> ReferenceOf(const Arguments& a) {
+    if (!a.reference) {
+        return std::nullopt;
+    }
+    return WholeNumber(*a.reference, 0, pelmora::kReferenceMax);  // checked when parsed
 }
 
 // The message and the phone's configuration, as store and send both take them.
@@ -135,12 +144,19 @@ pelmora::Result<SendRequest> SendRequestOf(const Arguments& a, std::time_t now) 
     if (!request) {
         return request;
     }
+    SendRequest& r = request.value();
     std::optional<pelmora::Address> to;
-    if (const auto refused = SendingNumbers(a, to, request.value().serviceCentre)) {
+    if (const auto refused = SendingNumbers(a, to, r.serviceCentre)) {
         return *refused;
     }
-    request.value().to = to.value_or(pelmora::Address{});
-    request.value().quiet = a.quiet;
+    r.to = a.to;
+    r.toFile = a.toFile;
+    r.quiet = a.quiet;
+    r.reference = ReferenceOf(a);
+    r.via = a.via ? FindVia(*a.via)->via : Via::Phone;  // checked when parsed
+    r.smsdrc = a.smsdrc.value_or("");
+    r.journal = a.journal;
+    r.resendUncertain = a.resendUncertain;
     return request;
 }
 
@@ -166,6 +182,7 @@ pelmora::Result<ExportRequest> ExportRequestOf(const Arguments& a, std::time_t n
     request.folder = folder.value().value_or(1);
     request.output = a.output;
     request.quiet = a.quiet;
+    request.reference = ReferenceOf(a);
     return request;
 }
 
@@ -204,26 +221,7 @@ int RunSend(const SendRequest& request) {
     if (!file.file) {
         return file.usage ? UsageFailure("send", file.file.failure()) : Failed(file.file.failure());
     }
-    const bool quiet = request.quiet;
-    const auto done = [quiet](int part, int parts, int reference) {
-        if (!quiet) {
-            std::fprintf(stderr, "%s\n",
-                         pelmora::Format(pelmora::Tr("part {1} of {2} sent, message reference {3}"),
-                                         part, parts, reference)
-                             .c_str());
-        }
-    };
-    const pelmora::Result<std::vector<int>> sent = pelmora::phone::Send(
-        request.phone, file.file.value(), request.to, request.serviceCentre, done);
-    if (!sent) {
-        return Failed(sent.failure());
-    }
-    if (!quiet) {
-        Report(pelmora::Format(pelmora::Tr("sent to {1}: message references {2}"),
-                               request.to.Text(), pelmora::phone::NumberList(sent.value())) +
-               "\n");
-    }
-    return 0;
+    return SendToAll(request, file.file.value());
 }
 
 int RunExport(const ExportRequest& request) {
@@ -236,8 +234,16 @@ int RunExport(const ExportRequest& request) {
     if (request.format == ExportFormat::Gammu) {
         text = pelmora::GammuBackupText(file.file.value(), request.folder);
     } else {
+        // What is sent takes a fresh reference; the stored file and its backup keep their own.
+        const pelmora::Result<int> reference =
+            pelmora::TakeReferences(pelmora::ReferenceStateFile(), 1, request.reference);
+        if (!reference) {
+            return Failed(reference.failure());
+        }
+        pelmora::StoredFile sent = file.file.value();
+        pelmora::SetReference(sent, reference.value());
         const pelmora::PartPdus pdus = pelmora::SubmitPdus(
-            file.file.value(), request.to.value_or(pelmora::Address{}), request.serviceCentre);
+            sent, request.to.value_or(pelmora::Address{}), request.serviceCentre);
         text = request.format == ExportFormat::At ? pelmora::AtCommandLines(pdus)
                                                   : pelmora::PduLines(pdus);
     }

@@ -50,7 +50,15 @@ _pelmora_cli() {
             ;;
         convert | store | send | export)
             case $prev in
-                --text | --signature | --smsc | --sender | --to | --section | --folder) return ;;
+                --text | --signature | --smsc | --sender | --to | --section | --folder | --reference) return ;;
+                --via)
+                    COMPREPLY=($(compgen -W "phone smsd" -- "$cur"))
+                    return
+                    ;;
+                --to-file | --smsdrc | --journal)
+                    _pelmora_cli_files
+                    return
+                    ;;
                 --time)
                     COMPREPLY=($(compgen -W "now" -- "$cur"))
                     return
@@ -90,8 +98,8 @@ _pelmora_cli() {
             case $command in
                 convert) options+=" --sender --time -o -O -n --no-clobber" ;;
                 store) options+=" --sender --time --gammurc --section --folder" ;;
-                send) options+=" --to --gammurc --section" ;;
-                export) options+=" --format --to --sender --time --folder -o" ;;
+                send) options+=" --to --to-file --reference --via --smsdrc --journal --resend-uncertain --gammurc --section" ;;
+                export) options+=" --format --to --reference --sender --time --folder -o" ;;
             esac
             ;;
         preview)
