@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/controls/MessageTextBox.h"
+#include "shell/qt/MessageTextBoxQt.h"
 
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -7,6 +7,8 @@
 #include "core/LineBreaks.h"
 #include "core/Translate.h"
 #include "core/TypedText.h"
+#include "shell/controls/MessageTextBox.h"
+#include "shell/qt/QtWidget.h"
 
 namespace {
 
@@ -25,19 +27,19 @@ QString Hint(const std::string& utf8) {
 
 }  // namespace
 
-MessageTextBox::MessageTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+MessageTextBoxQt::MessageTextBoxQt(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
-    connect(document(), &QTextDocument::contentsChange, this, &MessageTextBox::noteEdit);
-    connect(this, &QPlainTextEdit::textChanged, this, &MessageTextBox::keepWithinRules);
+    connect(document(), &QTextDocument::contentsChange, this, &MessageTextBoxQt::noteEdit);
+    connect(this, &QPlainTextEdit::textChanged, this, &MessageTextBoxQt::keepWithinRules);
 }
 
-QString MessageTextBox::text() const {
+QString MessageTextBoxQt::text() const {
     QString plain = toPlainText();
     plain.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return plain;
 }
 
-void MessageTextBox::setText(const QString& text) {
+void MessageTextBoxQt::setText(const QString& text) {
     // What no item carries is left out, and the rest cut at the limit of the item it needs.
     QString kept;
     setReason_.clear();
@@ -60,13 +62,13 @@ void MessageTextBox::setText(const QString& text) {
     settingText_ = false;
 }
 
-void MessageTextBox::noteEdit(int position, int removed, int added) {
+void MessageTextBoxQt::noteEdit(int position, int removed, int added) {
     (void)removed;
     editPosition_ = position;
     editAdded_ = added;
 }
 
-void MessageTextBox::keepWithinRules() {
+void MessageTextBoxQt::keepWithinRules() {
     if (restoring_) {
         return;
     }
@@ -116,5 +118,58 @@ void MessageTextBox::keepWithinRules() {
     }
     if (!reason.isEmpty()) {
         emit refused(reason);
+    }
+}
+
+MessageTextBox::MessageTextBox(Control& parent)
+    : Control(qtwidget::Handle(new MessageTextBoxQt(qtwidget::Of(parent)))) {
+    MessageTextBoxQt* box = qtwidget::Of(*this);
+    QObject::connect(box, &MessageTextBoxQt::changed, qtwidget::Receiver(*this), [this] {
+        if (Change) {
+            Change();
+        }
+    });
+    QObject::connect(box, &MessageTextBoxQt::refused, qtwidget::Receiver(*this),
+                     [this](const QString& reason) {
+                         if (Refused) {
+                             Refused(reason.toStdString());
+                         }
+                     });
+}
+
+std::string MessageTextBox::Text() const {
+    const MessageTextBoxQt* box = qtwidget::Of(*this);
+    return box != nullptr ? box->text().toStdString() : std::string();
+}
+
+void MessageTextBox::SetText(const std::string& text) {
+    if (MessageTextBoxQt* box = qtwidget::Of(*this)) {
+        box->setText(QString::fromStdString(text));
+    }
+}
+
+bool MessageTextBox::CanUndo() const {
+    const MessageTextBoxQt* box = qtwidget::Of(*this);
+    return box != nullptr && box->document()->isUndoAvailable();
+}
+
+bool MessageTextBox::CanRedo() const {
+    const MessageTextBoxQt* box = qtwidget::Of(*this);
+    return box != nullptr && box->document()->isRedoAvailable();
+}
+
+void MessageTextBox::SetBackColor(std::uint32_t color) {
+    if (MessageTextBoxQt* box = qtwidget::Of(*this)) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, qtwidget::FromColorRef(color));
+        box->setPalette(palette);
+    }
+}
+
+void MessageTextBox::SetForeColor(std::uint32_t color) {
+    if (MessageTextBoxQt* box = qtwidget::Of(*this)) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Text, qtwidget::FromColorRef(color));
+        box->setPalette(palette);
     }
 }
