@@ -9,11 +9,12 @@
 // does on Windows; each system's forms runtime gives them their meaning (shell/qt on Qt).
 namespace mDeclare {
 
-// Opaque handles, declared as windows.h declares them: a window, a region.
-struct HWND__;
-struct HRGN__;
-using HWND = HWND__*;  // a window or a control
-using HRGN = HRGN__*;  // a region the caller owns until it hands it on
+// Opaque handles, as windows.h declares them: pointers to types no one defines. Each system's
+// runtime casts them to what they are there (a QWidget, a QRegion; on Win32 the real handles).
+struct NativeWindow;
+struct NativeRegion;
+using HWND = NativeWindow*;  // a window or a control
+using HRGN = NativeRegion*;  // a region the caller owns until it hands it on
 using COLORREF = std::uint32_t;
 
 // A picture box's persistent 32-bit image as GetPixel reads it: whole 0x00RRGGBB values (the

@@ -67,9 +67,8 @@ private slots:
         QTest::newRow("Esc") << int(Qt::Key_Escape) << none << 27 << 0;
         QTest::newRow("Ctrl+O") << int(Qt::Key_O) << Qt::KeyboardModifiers(Qt::ControlModifier)
                                 << 79 << vbCtrlMask;
-        QTest::newRow("Shift+Alt+F12")
-            << int(Qt::Key_F12) << (Qt::ShiftModifier | Qt::AltModifier) << 123
-            << (vbShiftMask | vbAltMask);
+        QTest::newRow("Shift+Alt+F12") << int(Qt::Key_F12) << (Qt::ShiftModifier | Qt::AltModifier)
+                                       << 123 << (vbShiftMask | vbAltMask);
         QTest::newRow("a digit") << int(Qt::Key_5) << none << 53 << 0;
         QTest::newRow("an arrow key is not passed on") << int(Qt::Key_Left) << none << 0 << 0;
     }
@@ -94,9 +93,9 @@ private slots:
         QTest::addColumn<int>("vbButton");
         QTest::addColumn<int>("vbShift");
         QTest::newRow("left") << Qt::LeftButton << Qt::KeyboardModifiers() << vbLeftButton << 0;
-        QTest::newRow("right with shift") << Qt::RightButton
-                                          << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                          << vbRightButton << vbShiftMask;
+        QTest::newRow("right with shift")
+            << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier) << vbRightButton
+            << vbShiftMask;
         QTest::newRow("middle with ctrl and alt")
             << Qt::MiddleButton << (Qt::ControlModifier | Qt::AltModifier) << vbMiddleButton
             << (vbCtrlMask | vbAltMask);
