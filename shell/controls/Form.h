@@ -49,6 +49,9 @@ public:
     // The order the Tab key walks the controls in.
     static void SetTabOrder(std::initializer_list<Control*> controls);
 
+    // Once the form and its controls are made, before it shows: the start-up or the form's
+    // own constructor calls it, as VB's Load statement does.
+    virtual void Form_Load() {}
     // KeyCode: the Windows virtual-key code (letters and digits as their capitals' codes, F1
     // 112, Esc 27); 0 never comes. Shift: vbShiftMask | vbCtrlMask | vbAltMask.
     virtual void Form_KeyDown(int KeyCode, int Shift) {

@@ -76,7 +76,7 @@ cd::cd(Form& form1, CurrentFolders& folders, Loader load, std::function<void()> 
     };
 
     CentreOnScreen(&form1);
-    Form_Load();
+    cd::Form_Load();  // as VB loads a form before showing it
     Drive1.SetFocus();
 }
 
@@ -124,10 +124,6 @@ void cd::File1_Click() {
 void cd::File1_DblClick() {
     File1_Click();
     Unload();
-}
-
-void cd::Form_QueryUnload(bool& cancel) {
-    (void)cancel;  // every way of closing closes it
 }
 
 void cd::Form_Unload() {

@@ -31,7 +31,7 @@ public:
     cd(Form& form1, CurrentFolders& folders, Loader load, std::function<void()> closed);
     ~cd() override;
 
-    void Form_QueryUnload(bool& cancel) override;
+    void Form_Load() override;
     void Form_Unload() override;
 
     Label Label3;
@@ -46,7 +46,6 @@ public:
     CommandButton btnCancel;
 
 private:
-    void Form_Load();
     void Combo1_Click(int index);
     void Drive1_Change();
     void Dir1_Change();

@@ -44,7 +44,7 @@ public:
 
     // The Load handler: places `pic`, builds the message template and converts the
     // bitmap named on the command line, if any.
-    void Form_Load();
+    void Form_Load() override;
 
     // Shows the skin with its controls and the hint's first caption. The start-up calls it
     // just after showing the window: shown before, they would start the accessibility
