@@ -22,8 +22,7 @@ public:
     // The Timer event.
     std::function<void()> OnTimer;
 
-    struct Native;
-
 private:
+    struct Native;  // the system's timer
     std::unique_ptr<Native> native_;
 };
