@@ -5,8 +5,6 @@
 #include <QTextBlock>
 
 #include "core/LineBreaks.h"
-#include "core/Translate.h"
-#include "core/TypedText.h"
 #include "shell/controls/MessageTextBox.h"
 #include "shell/qt/QtWidget.h"
 
@@ -19,10 +17,6 @@ QString Unix(const QString& text) {
 
 std::u16string_view Units(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())};
-}
-
-QString Hint(const std::string& utf8) {
-    return QString::fromStdString(utf8);
 }
 
 }  // namespace
@@ -40,25 +34,10 @@ QString MessageTextBoxQt::text() const {
 }
 
 void MessageTextBoxQt::setText(const QString& text) {
-    // What no item carries is left out, and the rest cut at the limit of the item it needs.
-    QString kept;
-    setReason_.clear();
-    const QString unix = Unix(text);
-    for (qsizetype i = 0; i < unix.size(); ++i) {
-        const bool pair = unix.at(i).isHighSurrogate() && i + 1 < unix.size();
-        if (unix.at(i).isSurrogate()) {
-            if (setReason_.isEmpty()) {
-                const auto c = pelmora::FirstOutsidePlane(Units(unix.mid(i, pair ? 2 : 1)));
-                setReason_ = Hint(pelmora::OutsidePlaneHint(c.value_or(U'\uFFFD')));
-            }
-            i += pair ? 1 : 0;
-            continue;
-        }
-        kept += unix.at(i);
-    }
-    kept.truncate(qsizetype(pelmora::FittingUnits({}, Units(kept), {})));
+    MessageTextRules::Prepared prepared = MessageTextRules::ForSetting(Units(Unix(text)));
+    setReason_ = std::move(prepared.hint);
     settingText_ = true;
-    setPlainText(kept);
+    setPlainText(QString::fromStdU16String(prepared.text));
     settingText_ = false;
 }
 
@@ -73,51 +52,29 @@ void MessageTextBoxQt::keepWithinRules() {
         return;
     }
     const QString now = toPlainText();
-    QString kept = now;
-    int cursorAt = textCursor().position();
-    QString reason = settingText_ ? setReason_ : QString();
+    std::optional<MessageTextRules::Edit> edit;
     if (!settingText_) {
-        // The document may count its closing paragraph in an edit: keep to the text.
-        const int position = std::clamp(editPosition_, 0, int(now.size()));
-        const int added = std::clamp(editAdded_, 0, int(now.size()) - position);
-        const QString before = now.left(position);
-        const QString inserted = now.mid(position, added);
-        const QString after = now.mid(position + added);
-        if (const auto outside = pelmora::FirstOutsidePlane(Units(inserted))) {
-            kept = accepted_;
-            cursorAt = position;
-            reason = Hint(pelmora::OutsidePlaneHint(*outside));
-        } else if (const std::size_t fits =
-                       pelmora::FittingUnits(Units(before), Units(inserted), Units(after));
-                   fits < std::size_t(inserted.size())) {
-            kept = before + inserted.left(qsizetype(fits)) + after;
-            cursorAt = int(before.size() + qsizetype(fits));
-            reason = QString::fromStdString(pelmora::Tr("Text is full"));
-        }
+        edit = MessageTextRules::Edit{editPosition_, editAdded_};
     }
-    if (kept != now) {
+    const MessageTextRules::Outcome outcome =
+        rules_.Check(Units(now), std::size_t(textCursor().position()), edit,
+                     settingText_ ? setReason_ : std::string());
+    if (outcome.restore) {
         restoring_ = true;
         {
             const QSignalBlocker blocker(this);
-            setPlainText(kept);
+            setPlainText(QString::fromStdU16String(outcome.text));
         }
         restoring_ = false;
         QTextCursor cursor = textCursor();
-        cursor.setPosition(std::clamp(cursorAt, 0, int(kept.size())));
+        cursor.setPosition(int(outcome.cursor));
         setTextCursor(cursor);
     }
-    // The switch between the items is said once, with what the text now holds.
-    if (const pelmora::TextEncoding needed = pelmora::EncodingOf(Units(kept));
-        needed != encoding_) {
-        encoding_ = needed;
-        reason = Hint(pelmora::EncodingHint(needed, pelmora::TypedLength(Units(kept))));
-    }
-    if (kept != accepted_) {
-        accepted_ = kept;
+    if (outcome.changed) {
         emit changed();
     }
-    if (!reason.isEmpty()) {
-        emit refused(reason);
+    if (!outcome.hint.empty()) {
+        emit refused(QString::fromStdString(outcome.hint));
     }
 }
 

@@ -3,7 +3,10 @@
 
 #include <QPlainTextEdit>
 
+#include <string>
+
 #include "core/StoredMessage.h"
+#include "shell/controls/MessageTextRules.h"
 
 // The message text box's widget: several lines, within the limit of the text item the text needs
 // (ISO-8859-1 while it fits, else Unicode), where a line break counts as two (it travels as
@@ -21,7 +24,7 @@ public:
     void setText(const QString& text);
 
     // The item the text needs now.
-    [[nodiscard]] pelmora::TextEncoding encoding() const { return encoding_; }
+    [[nodiscard]] pelmora::TextEncoding encoding() const { return rules_.encoding(); }
 
 signals:
     // Every change of the text, by the user or the program (the Change event).
@@ -34,9 +37,8 @@ private:
     void noteEdit(int position, int removed, int added);
     void keepWithinRules();
 
-    QString accepted_;  // the last text within the rules, with '\n' line breaks
-    pelmora::TextEncoding encoding_ = pelmora::TextEncoding::kLatin1;
-    QString setReason_;  // why a text set by the program lost characters
+    MessageTextRules rules_;
+    std::string setReason_;  // why a text set by the program lost characters
     bool restoring_ = false;
     bool settingText_ = false;
     int editPosition_ = 0;
