@@ -11,8 +11,9 @@ Result<std::unique_ptr<Gateway>> OpenSmsdWithGammu(const std::string& smsdrc) {
     f.kind = Failure::Kind::Phone;
     f.step = Failure::Step::Use;
     f.place = smsdrc;
-    f.detail = Tr("this build has no gammu-smsd queue: run send --via smsd "
-                  "on a system where gammu-smsd is installed");
+    f.detail =
+        Tr("this build has no gammu-smsd queue: run send --via smsd "
+           "on a system where gammu-smsd is installed");
     return f;
 }
 

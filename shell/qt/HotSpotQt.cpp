@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/controls/HotSpot.h"
+#include "shell/qt/HotSpotQt.h"
 
 #include <QAccessibleWidget>
 #include <QMouseEvent>
+
+#include "shell/controls/HotSpot.h"
+#include "shell/qt/QtWidget.h"
 
 namespace {
 
@@ -10,7 +13,7 @@ namespace {
 // as the description and the keyboard shortcut.
 class HotSpotAccessible : public QAccessibleWidget {
 public:
-    explicit HotSpotAccessible(HotSpot* spot) : QAccessibleWidget(spot, QAccessible::Button) {}
+    explicit HotSpotAccessible(HotSpotQt* spot) : QAccessibleWidget(spot, QAccessible::Button) {}
 
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Accelerator) {
@@ -25,7 +28,7 @@ public:
 
     void doAction(const QString& actionName) override {
         if (actionName == pressAction()) {
-            emit static_cast<HotSpot*>(widget())->clicked();
+            emit static_cast<HotSpotQt*>(widget())->clicked();
             return;
         }
         QAccessibleWidget::doAction(actionName);
@@ -33,15 +36,15 @@ public:
 };
 
 QAccessibleInterface* HotSpotFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("HotSpot") && object != nullptr && object->isWidgetType()) {
-        return new HotSpotAccessible(static_cast<HotSpot*>(object));
+    if (className == QLatin1String("HotSpotQt") && object != nullptr && object->isWidgetType()) {
+        return new HotSpotAccessible(static_cast<HotSpotQt*>(object));
     }
     return nullptr;
 }
 
 }  // namespace
 
-HotSpot::HotSpot(QWidget* parent) : QWidget(parent) {
+HotSpotQt::HotSpotQt(QWidget* parent) : QWidget(parent) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(HotSpotFactory);
         return true;
@@ -52,17 +55,17 @@ HotSpot::HotSpot(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
 }
 
-void HotSpot::setCommand(const QString& name, const QString& key) {
+void HotSpotQt::setCommand(const QString& name, const QString& key) {
     setAccessibleName(name);
     setAccessibleDescription(key);
 }
 
-void HotSpot::mousePressEvent(QMouseEvent* event) {
+void HotSpotQt::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
     event->accept();
 }
 
-void HotSpot::mouseReleaseEvent(QMouseEvent* event) {
+void HotSpotQt::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     pressed_ = false;
@@ -72,7 +75,27 @@ void HotSpot::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void HotSpot::mouseMoveEvent(QMouseEvent* event) {
+void HotSpotQt::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     emit mouseMoved();
+}
+
+HotSpot::HotSpot(Control& parent) : Control(qtwidget::Handle(new HotSpotQt(qtwidget::Of(parent)))) {
+    HotSpotQt* spot = qtwidget::Of(*this);
+    QObject::connect(spot, &HotSpotQt::clicked, qtwidget::Receiver(*this), [this] {
+        if (Click) {
+            Click();
+        }
+    });
+    QObject::connect(spot, &HotSpotQt::mouseMoved, qtwidget::Receiver(*this), [this] {
+        if (MouseMove) {
+            MouseMove();
+        }
+    });
+}
+
+void HotSpot::SetCommand(const std::string& name, const std::string& key) {
+    if (HotSpotQt* spot = qtwidget::Of(*this)) {
+        spot->setCommand(QString::fromStdString(name), QString::fromStdString(key));
+    }
 }

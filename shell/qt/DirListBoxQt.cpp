@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/controls/DirListBox.h"
+#include "shell/qt/DirListBoxQt.h"
 
 #include <QDir>
 #include <QFileIconProvider>
+
+#include "shell/controls/DirListBox.h"
+#include "shell/qt/QtWidget.h"
 
 namespace {
 
@@ -10,12 +13,12 @@ constexpr int kPathRole = Qt::UserRole;
 
 }  // namespace
 
-DirListBox::DirListBox(QWidget* parent) : QListWidget(parent) {
+DirListBoxQt::DirListBoxQt(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { setPath(item->data(kPathRole).toString()); });
 }
 
-void DirListBox::setPath(const QString& path) {
+void DirListBoxQt::setPath(const QString& path) {
     const QString native = QDir::toNativeSeparators(QDir(path).absolutePath());
     if (native == path_) {
         return;
@@ -25,7 +28,7 @@ void DirListBox::setPath(const QString& path) {
     emit Change();
 }
 
-void DirListBox::fill() {
+void DirListBoxQt::fill() {
     clear();
     static const QFileIconProvider icons;
     const QIcon folderIcon = icons.icon(QFileIconProvider::Folder);
@@ -55,5 +58,26 @@ void DirListBox::fill() {
             new QListWidgetItem(folderIcon, QString(qsizetype{depth} * 2, QLatin1Char(' ')) + name);
         item->setData(kPathRole, QDir::toNativeSeparators(open.absoluteFilePath(name)));
         addItem(item);
+    }
+}
+
+DirListBox::DirListBox(Control& parent)
+    : Control(qtwidget::Handle(new DirListBoxQt(qtwidget::Of(parent)))) {
+    DirListBoxQt* list = qtwidget::Of(*this);
+    QObject::connect(list, &DirListBoxQt::Change, qtwidget::Receiver(*this), [this] {
+        if (Change) {
+            Change();
+        }
+    });
+}
+
+std::string DirListBox::Path() const {
+    const DirListBoxQt* list = qtwidget::Of(*this);
+    return list != nullptr ? list->path().toStdString() : std::string();
+}
+
+void DirListBox::SetPath(const std::string& path) {
+    if (DirListBoxQt* list = qtwidget::Of(*this)) {
+        list->setPath(QString::fromStdString(path));
     }
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Systems whose native key codes are not mapped here: the layout's own letter only.
-#include "windows/form1/PhysicalKey.h"
+#include "shell/qt/PhysicalKey.h"
 
 int PhysicalLetter(std::uint32_t nativeScanCode, std::uint32_t nativeVirtualKey) {
     (void)nativeScanCode;

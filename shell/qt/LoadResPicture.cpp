@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/LoadResPicture.h"
+#include "shell/qt/LoadResPicture.h"
 
 #include <QFile>
 

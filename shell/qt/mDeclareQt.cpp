@@ -9,7 +9,13 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "shell/qt/QtWidget.h"
+
 namespace mDeclare {
+
+using qtwidget::Handle;
+using qtwidget::RegionOf;
+
 namespace {
 
 // The forms are laid out in twips, at the design resolution of 15 twips a pixel.
@@ -58,49 +64,35 @@ private:
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     if (right <= left || bottom <= top) {
-        return new QRegion();
+        return Handle(new QRegion());
     }
-    return new QRegion(left, top, right - left, bottom - top);
+    return Handle(new QRegion(left, top, right - left, bottom - top));
 }
 
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
     if (dest == nullptr || src1 == nullptr || src2 == nullptr || mode != RGN_OR) {
         return 0;
     }
-    *dest = src1->united(*src2);
-    return dest->isEmpty() ? 1 : dest->rectCount() == 1 ? 2 : 3;  // NULLREGION, SIMPLE, COMPLEX
+    QRegion& to = *RegionOf(dest);
+    to = RegionOf(src1)->united(*RegionOf(src2));
+    return to.isEmpty() ? 1 : to.rectCount() == 1 ? 2 : 3;  // NULLREGION, SIMPLE, COMPLEX
 }
 
 bool DeleteObject(HRGN object) {
-    delete object;
+    delete RegionOf(object);
     return object != nullptr;
 }
 
-DeviceContext DeviceContextOf(const QImage& image) {
-    DeviceContext dc;
-    dc.image = &image;
-    dc.width = image.width();
-    dc.height = image.height();
-    if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
-        dc.pixels = reinterpret_cast<const std::uint32_t*>(image.constBits());
-        dc.pixelsPerLine = image.bytesPerLine() / 4;
-    }
-    return dc;
-}
-
-std::uint32_t ReadPixel(const DeviceContext& dc, int x, int y) {
-    return dc.image->pixel(x, y);
-}
-
 int SetWindowRgn(HWND window, HRGN region, bool redraw) {
-    if (window == nullptr) {
-        delete region;
+    QWidget* widget = qtwidget::Of(window);
+    if (widget == nullptr) {
+        delete RegionOf(region);
         return 0;
     }
-    window->setMask(region != nullptr ? *region : QRegion());
-    delete region;
+    widget->setMask(region != nullptr ? *RegionOf(region) : QRegion());
+    delete RegionOf(region);
     if (redraw) {
-        window->update();
+        widget->update();
     }
     return 1;
 }
@@ -118,9 +110,10 @@ long SendMessageA(HWND window, unsigned message, std::uintptr_t wParam, std::int
         wParam != static_cast<std::uintptr_t>(HTCAPTION)) {
         return 0;
     }
-    QWindow* handle = window->window()->windowHandle();
+    QWidget* top = qtwidget::Of(window)->window();
+    QWindow* handle = top->windowHandle();
     if (handle == nullptr || !handle->startSystemMove()) {
-        new MouseMove(window->window());
+        new MouseMove(top);
     }
     return 0;
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/controls/ControlFont.h"
+#include "shell/qt/ControlFontQt.h"
 
 #include <QVariant>
 #include <QWidget>
+
+#include "shell/controls/Control.h"
+#include "shell/qt/QtWidget.h"
 
 namespace {
 
@@ -12,7 +15,7 @@ constexpr const char* kCharsetProperty = "pelmoraCharset";
 }  // namespace
 
 QFont ToQFont(const FontDescription& description) {
-    QFont font(description.name);
+    QFont font(QString::fromStdString(description.name));
     font.setPointSizeF(description.pointSize);
     font.setBold(description.bold);
     if (description.charset == Charset::Oem) {
@@ -24,18 +27,24 @@ QFont ToQFont(const FontDescription& description) {
     return font;
 }
 
-void SetControlFont(QWidget& control, const FontDescription& description) {
-    control.setFont(ToQFont(description));
-    control.setProperty(kCharsetProperty, static_cast<int>(description.charset));
+void Control::SetFont(const FontDescription& description) {
+    if (QWidget* control = qtwidget::Of(*this)) {
+        control->setFont(ToQFont(description));
+        control->setProperty(kCharsetProperty, static_cast<int>(description.charset));
+    }
 }
 
-FontDescription ControlFont(const QWidget& control) {
+FontDescription Control::Font() const {
     FontDescription description;
-    const QFont& font = control.font();
-    description.name = font.family();
+    const QWidget* control = qtwidget::Of(*this);
+    if (control == nullptr) {
+        return description;
+    }
+    const QFont& font = control->font();
+    description.name = font.family().toStdString();
     description.pointSize = font.pointSizeF();
     description.bold = font.bold();
-    const QVariant charset = control.property(kCharsetProperty);
+    const QVariant charset = control->property(kCharsetProperty);
     if (charset.isValid()) {
         description.charset = static_cast<Charset>(charset.toInt());
     }

@@ -1,21 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/controls/Dialogs.h"
+#include "shell/qt/DialogsQt.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
 #include "core/LineBreaks.h"
+#include "shell/qt/QtWidget.h"
 
 namespace {
 
-QString DisplayLines(const QString& text) {
-    return QString::fromStdString(pelmora::WithLineBreaks(text.toStdString(), "\n"));
+QString DisplayLines(const std::string& text) {
+    return QString::fromStdString(pelmora::WithLineBreaks(text, "\n"));
 }
 
 // A box with no visible parent window centres on the screen instead of on a hidden one.
-QWidget* VisibleParent(QWidget* parent) {
-    return parent != nullptr && parent->isVisible() ? parent : nullptr;
+QWidget* VisibleParent(const Form* parent) {
+    QWidget* window = parent != nullptr ? qtwidget::Of(*parent) : nullptr;
+    return window != nullptr && window->isVisible() ? window : nullptr;
 }
 
 }  // namespace
@@ -31,7 +33,7 @@ void CentreOnParent(QWidget& box) {
     box.move(window->mapToGlobal(shown.center()) - box.rect().center());
 }
 
-void QtDialogs::MsgBox(QWidget* parent, const QString& prompt) {
+void QtDialogs::MsgBox(const Form* parent, const std::string& prompt) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kAppTitle), DisplayLines(prompt),
                     QMessageBox::Ok, VisibleParent(parent));
     box.setTextFormat(Qt::PlainText);
@@ -39,10 +41,10 @@ void QtDialogs::MsgBox(QWidget* parent, const QString& prompt) {
     box.exec();
 }
 
-QString QtDialogs::InputBox(QWidget* parent, const QString& prompt) {
+std::string QtDialogs::InputBox(const Form* parent, const std::string& prompt) {
     QInputDialog box(VisibleParent(parent));
     box.setWindowTitle(QString::fromUtf8(kAppTitle));
-    box.setLabelText(prompt);
+    box.setLabelText(QString::fromStdString(prompt));
     box.setInputMode(QInputDialog::TextInput);
     box.setOkButtonText(QObject::tr("OK"));
     box.setCancelButtonText(QObject::tr("Cancel"));
@@ -50,9 +52,12 @@ QString QtDialogs::InputBox(QWidget* parent, const QString& prompt) {
     if (box.exec() != QDialog::Accepted) {
         return {};
     }
-    return box.textValue();
+    return box.textValue().toStdString();
 }
 
-QString QtDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(VisibleParent(parent), title, QString(), filter);
+std::string QtDialogs::OpenFileName(const Form* parent, const std::string& title,
+                                    const std::string& filter) {
+    return QFileDialog::getOpenFileName(VisibleParent(parent), QString::fromStdString(title),
+                                        QString(), QString::fromStdString(filter))
+        .toStdString();
 }

@@ -3,14 +3,13 @@
 
 #include "core/module1/Platform.h"
 
-class Dialogs;
 class Form1;
 
 // The core's outside operations on the main window: its boxes, its previews and its
 // message text box, and the clock.
-class QtPlatform : public Module1::Platform {
+class Form1Platform : public Module1::Platform {
 public:
-    explicit QtPlatform(Form1& form1);
+    explicit Form1Platform(Form1& form1);
 
     void MsgBox(const std::string& prompt) override;
     std::string InputBox(const std::string& prompt) override;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // X11 and Wayland: the scan code is the xkb key code, the evdev code plus 8.
-#include "windows/form1/PhysicalKey.h"
+#include "shell/qt/PhysicalKey.h"
 
 int PhysicalLetter(std::uint32_t nativeScanCode, std::uint32_t nativeVirtualKey) {
     (void)nativeVirtualKey;  // the keysym, which follows the layout
