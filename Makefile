@@ -99,6 +99,7 @@ bench: deps-bench build
 	@if [ -x $(BUILD_DIR)/bin/pelmora-store-floor ]; then \
 	    bench/store.py $(BUILD_DIR)/bin/pelmora-cli $(BUILD_DIR)/bin/pelmora-store-floor; \
 	else echo "store: this build has no phone support; skipped"; fi
+	bench/smsd_queue.sh $(BUILD_DIR)/bin/pelmora-cli
 
 # Refreshes po/pelmora.pot from the sources and merges it into each po/LL.po.
 po: configure

@@ -18,6 +18,7 @@
 #include "shell/controls/PictureBox.h"
 #include "shell/mConvert.h"
 #include "shell/mMain.h"
+#include "shell/qt/QtWidget.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ BENCHMARK(BM_EncodeMessage);
 
 void BM_RegionFromPicture(benchmark::State& state) {
     PictureBox pic;
-    pic.setPicture(QImage(QString::fromUtf8(resources::kSkin)));
+    qtwidget::Of(pic)->setPicture(QImage(QString::fromUtf8(resources::kSkin)));
     for (auto _ : state) {
         mDeclare::HRGN region = mConvert::RegionFromPicture(pic, mMain::TransparentColor);
         benchmark::DoNotOptimize(region);

@@ -95,20 +95,49 @@ bool IsPhoneCommand(const Arguments& a) {
 }
 
 // What store, send and export need, and what each format of export takes.
+std::string CheckSendCombination(const Arguments& a) {
+    if (a.to.empty() && !a.toFile) {
+        return "name the recipients: --to NUMBER (any number of times) or --to-file FILE";
+    }
+    const bool smsd = a.via && FindVia(*a.via)->via == Via::Smsd;
+    if (smsd && !a.smsdrc) {
+        return "--via smsd needs the daemon's configuration: --smsdrc FILE";
+    }
+    if (smsd && (a.gammurc || a.section || a.smsc)) {
+        return std::string(a.gammurc   ? "--gammurc"
+                           : a.section ? "--section"
+                                       : "--smsc") +
+               " is for the phone: with --via smsd the daemon's phone and its service centre "
+               "send the message";
+    }
+    return {};
+}
+
 std::string CheckPhoneCombination(const Arguments& a) {
+    if (Is(a, kSend)) {
+        return CheckSendCombination(a);
+    }
     if (!Is(a, kExport)) {
         return {};
     }
     const ExportFormatSpec* format = FindExportFormat(a.format.value_or(""));
     if (!format->sends) {
-        return a.to ? Format(Tr("--to is for --format {1}: gammu's backup holds the message as "
-                                "received, from its sender"),
-                             ExportFormatNames(Tr("or"), true))
-                    : std::string();
+        if (a.reference) {
+            return Format(Tr("--reference is for --format {1}: gammu's backup keeps the stored "
+                             "message's own reference"),
+                          ExportFormatNames(Tr("or"), true));
+        }
+        return !a.to.empty() ? Format(Tr("--to is for --format {1}: gammu's backup holds the "
+                                         "message as received, from its sender"),
+                                      ExportFormatNames(Tr("or"), true))
+                             : std::string();
     }
-    if (!a.to) {
+    if (a.to.empty()) {
         return Format(Tr("--format {1} sends the message, so name the recipient: --to NUMBER"),
                       *a.format);
+    }
+    if (a.to.size() > 1) {
+        return Tr("export writes the message to one recipient: give --to once");
     }
     if (a.sender || a.time || a.folder) {
         return Format(Tr("{1} is for --format gammu: the network gives a sent message its sender "
@@ -197,6 +226,20 @@ void DeclareOptions(CLI::App& command, const CommandEntry& entry, Arguments& a) 
         CLI::Option* o = nullptr;
         if (option.flag != nullptr) {
             o = command.add_flag(std::string(option.name), a.*option.flag);
+        } else if (option.values != nullptr) {
+            std::vector<std::string>& target = a.*option.values;
+            o = command
+                    .add_option_function<std::string>(
+                        std::string(option.name),
+                        [&target](const std::string& value) { target.push_back(value); })
+                    ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                    ->trigger_on_parse()
+                    ->allow_extra_args(false);
+            o->check(CLI::Validator(
+                [checked = &option](std::string& value) {
+                    return EmptyValueProblem(*checked, value);
+                },
+                std::string(option.value)));
         } else {
             std::optional<std::string>& target = a.*option.text;
             o = command

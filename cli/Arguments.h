@@ -44,8 +44,13 @@ struct Arguments {
     std::optional<std::string> gammurc;
     std::optional<std::string> section;
     std::optional<std::string> folder;
-    std::optional<std::string> to;
-    std::optional<std::string> via;  // send: kannel, or the phone without it
+    std::vector<std::string> to;           // send: any number of them; export: one
+    std::optional<std::string> toFile;     // send: one number a line
+    std::optional<std::string> reference;  // send, a pdu or at export: pinned, 0 to 255
+    std::optional<std::string> via;        // send: phone, smsd or kannel
+    std::optional<std::string> smsdrc;     // --via smsd: the daemon's configuration
+    std::optional<std::string> journal;    // send: what was handed over, to resume from
+    bool resendUncertain = false;
     std::optional<std::string> kannel;
     std::optional<std::string> kannelCredentials;
     std::optional<std::string> kannelTimeout;

@@ -48,6 +48,18 @@ std::string CheckScale(const std::string& text) {
     return NumberProblem(text, 1, kMaxScale);
 }
 
+std::string CheckReference(const std::string& text) {
+    return NumberProblem(text, 0, 255);
+}
+
+std::string CheckVia(const std::string& text) {
+    if (FindVia(text) != nullptr) {
+        return {};
+    }
+    return pelmora::Format(pelmora::Tr("unknown way to send '{1}' ({2})"),
+                           pelmora::EscapedName(text), ViaNames());
+}
+
 std::string CheckFormat(const std::string& text) {
     if (FindExportFormat(text) != nullptr) {
         return {};
@@ -64,17 +76,15 @@ std::string CheckEncoding(const std::string& text) {
                            pelmora::EscapedName(text));
 }
 
-std::string CheckVia(const std::string& text) {
-    if (text == "kannel") {
-        return {};
-    }
-    return pelmora::Format(pelmora::Tr("unknown gateway '{1}' (kannel)"),
-                           pelmora::EscapedName(text));
-}
-
 std::string CheckKannelTimeout(const std::string& text) {
     return NumberProblem(text, 1, pelmora::phone::kKannelTimeoutMax);
 }
+
+const std::array kViaTable = {
+    ViaSpec{"phone", Via::Phone},
+    ViaSpec{"smsd", Via::Smsd},
+    ViaSpec{"kannel", Via::Kannel},
+};
 
 const std::array kFormatTable = {
     ExportFormatSpec{"pdu", ExportFormat::Pdu, true},
@@ -141,13 +151,43 @@ const std::array kOptionTable = {
                   "or -05:30; the records are a second apart (default\n"
                   "2003-04-24T14:33:22+04:00)"),
                kStoredFields, &Arguments::time},
-    OptionSpec{"--to", "NUMBER", N_("the recipient's number, + in front for an international one"),
-               kSend | kExport, &Arguments::to, nullptr, nullptr, false, kSend,
-               N_("name the recipient: --to NUMBER")},
-    OptionSpec{"--via", "GATEWAY",
-               N_("kannel: hand the message to Kannel's smsbox instead of the\n"
-                  "phone (default: the phone, through gammu)"),
+    OptionSpec{"--to",
+               "NUMBER",
+               N_("the recipient's number, + in front for an international one;\n"
+                  "send takes it any number of times"),
+               kSend | kExport,
+               nullptr,
+               nullptr,
+               nullptr,
+               false,
+               0,
+               {},
+               &Arguments::to},
+    OptionSpec{"--to-file", "FILE",
+               N_("more recipients, one number a line (# starts a comment);\n"
+                  "every number is checked before anything is sent, and one\n"
+                  "listed twice is sent to once"),
+               kSend, &Arguments::toFile},
+    OptionSpec{"--reference", "N",
+               N_("the concatenation reference the parts carry, 0 to 255\n"
+                  "(default: the one after the last used, kept in\n"
+                  "$XDG_STATE_HOME/pelmora)"),
+               kSend | kExport, &Arguments::reference, nullptr, &CheckReference},
+    OptionSpec{"--via", "NAME",
+               N_("phone: through the phone gammu is set up for (the default);\n"
+                  "smsd: into gammu-smsd's queue, which its daemon sends;\n"
+                  "kannel: to Kannel's smsbox"),
                kSend, &Arguments::via, nullptr, &CheckVia},
+    OptionSpec{"--smsdrc", "FILE", N_("with --via smsd: the daemon's configuration file"), kSend,
+               &Arguments::smsdrc},
+    OptionSpec{"--journal", "FILE",
+               N_("note each recipient in FILE as it is handed over; the same\n"
+                  "command again skips those already done"),
+               kSend, &Arguments::journal},
+    OptionSpec{"--resend-uncertain", "",
+               N_("with --journal: send again to a recipient whose hand-over\n"
+                  "was cut off (by default it is reported, not sent twice)"),
+               kSend, nullptr, &Arguments::resendUncertain},
     OptionSpec{"--kannel", "URL",
                N_("with --via kannel: smsbox's sendsms, such as\n"
                   "http://127.0.0.1:13013/cgi-bin/sendsms (http or https)"),
@@ -221,6 +261,9 @@ const std::array kRelationTable = {
                    N_("give --signature or --no-signature, not both")},
     OptionRelation{"--scale", "--png", true,
                    N_("--scale is the size of --png's pixels: give --png")},
+    OptionRelation{"--smsdrc", "--via", true, N_("--smsdrc is gammu-smsd's: give --via smsd")},
+    OptionRelation{"--resend-uncertain", "--journal", true,
+                   N_("--resend-uncertain reads what the journal says: give --journal FILE")},
     OptionRelation{"--kannel", "--via", true,
                    N_("--kannel is for --via kannel: give --via kannel")},
     OptionRelation{"--kannel-credentials", "--kannel", true,
@@ -278,24 +321,32 @@ const std::array kCommandTable = {
                     "fails is reported while the others go on.\n"
                     "Exit status: 0 stored, 1 an input or the phone failed, 2 usage error.")},
     CommandEntry{
-        "send", kSend, &Send, N_("send the message through the phone"),
-        N_("pelmora-cli send --to NUMBER [convert's options] [--smsc NUMBER]\n"
+        "send", kSend, &Send, N_("send the message through the phone or a gateway"),
+        N_("pelmora-cli send --to NUMBER... | --to-file FILE\n"
+           "                        [convert's options] [--smsc NUMBER]\n"
            "                        [--signature TEXT | --no-signature]\n"
-           "                        [--gammurc FILE] [--section N] BMP | FILE.smi\n"
-           "       pelmora-cli send --to NUMBER --via kannel --kannel URL\n"
-           "                        [--kannel-credentials FILE] [--kannel-timeout SECONDS]\n"
-           "                        [--sender NUMBER] [convert's options] BMP | FILE.smi"),
+           "                        [--reference N] [--journal FILE [--resend-uncertain]]\n"
+           "                        [--gammurc FILE] [--section N]\n"
+           "                        [--via smsd --smsdrc FILE] BMP | FILE.smi\n"
+           "       pelmora-cli send --to NUMBER... | --to-file FILE --via kannel\n"
+           "                        --kannel URL [--kannel-credentials FILE]\n"
+           "                        [--kannel-timeout SECONDS] [--sender NUMBER]\n"
+           "                        [convert's options] BMP | FILE.smi"),
         N_("Sends the picture message through gammu as one concatenated message of three\n"
            "parts (8-bit data, port 5514), through the phone's own service centre unless\n"
-           "--smsc names one. A part that fails is never sent again. With --via kannel\n"
-           "Kannel's smsbox takes each part as it is, its header and data unchanged."),
-        N_("One line per part on standard error, the message references at the end.\n"
-           "Exit status: 0 sent, 1 an input, the phone or Kannel failed, 2 usage error.")},
+           "--smsc names one, to each recipient in turn over one connection; or hands it\n"
+           "to gammu-smsd's queue, or to Kannel's smsbox, which takes each part as it is.\n"
+           "Each message carries a fresh concatenation reference. A part that fails is\n"
+           "never sent again."),
+        N_("For one recipient a line per part on standard error; for more a bar on a\n"
+           "terminal. A line per recipient with its message references or queue id, and\n"
+           "a summary. Exit status: 0 all sent, 1 an input, the phone or any recipient\n"
+           "failed, 2 usage error.")},
     CommandEntry{"export", kExport, &Export,
                  N_("write the message as PDUs, modem commands or a gammu backup"),
                  N_("pelmora-cli export --format pdu|at|gammu [--to NUMBER]\n"
-                    "                          [convert's options] [FIELDS] [--folder N]\n"
-                    "                          [-o OUT] BMP | FILE.smi"),
+                    "                          [--reference N] [convert's options] [FIELDS]\n"
+                    "                          [--folder N] [-o OUT] BMP | FILE.smi"),
                  N_("Writes the message for other tools: the SMS-SUBMIT PDUs that send it (pdu,\n"
                     "at; these need --to), or gammu's SMS backup of the received message (gammu),\n"
                     "which gammu restoresms and gammu addsms put into a phone."),
@@ -334,6 +385,26 @@ std::optional<int> WholeNumber(std::string_view text, int min, int max) {
         return std::nullopt;
     }
     return static_cast<int>(value);
+}
+
+const ViaSpec* FindVia(std::string_view name) {
+    for (const ViaSpec& v : kViaTable) {
+        if (v.name == name) {
+            return &v;
+        }
+    }
+    return nullptr;
+}
+
+std::string ViaNames() {
+    std::string names;
+    for (std::size_t i = 0; i < kViaTable.size(); ++i) {
+        names += (i == 0                      ? ""
+                  : i + 1 == kViaTable.size() ? " " + pelmora::Tr("or") + " "
+                                              : ", ") +
+                 std::string(kViaTable[i].name);
+    }
+    return names;
 }
 
 std::span<const ExportFormatSpec> ExportFormats() {

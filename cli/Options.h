@@ -34,6 +34,7 @@ struct OptionSpec {
     bool mayBeEmpty = false;        // an empty value means something (the empty text)
     unsigned requiredBy = 0;        // the CommandSet bits of the commands that need it
     std::string_view missing = {};  // what the user reads when it is missing
+    std::vector<std::string> Arguments::*values = nullptr;  // an option given any number of times
 };
 
 // Two options that go together only one way: with `needs` the first needs the second, else
@@ -57,6 +58,16 @@ struct CommandEntry {
 
 // The largest --scale: a PNG of 4608×1792.
 inline constexpr int kMaxScale = 64;
+
+// How send takes the message away, each way named once.
+enum class Via { Phone, Smsd, Kannel };
+struct ViaSpec {
+    std::string_view name;
+    Via via;
+};
+[[nodiscard]] const ViaSpec* FindVia(std::string_view name);
+// "phone or smsd"
+[[nodiscard]] std::string ViaNames();
 
 // What export writes, each format named once.
 enum class ExportFormat { Pdu, At, Gammu };

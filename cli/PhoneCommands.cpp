@@ -9,9 +9,11 @@
 #include "cli/FieldOptions.h"
 #include "cli/Input.h"
 #include "cli/MessageText.h"
+#include "cli/SendBatch.h"
 #include "core/AtomicFile.h"
 #include "core/FileIo.h"
 #include "core/GammuBackup.h"
+#include "core/MessageReference.h"
 #include "core/Pdu.h"
 #include "core/StoredMessage.h"
 #include "core/Translate.h"
@@ -71,9 +73,9 @@ pelmora::Result<pelmora::phone::Setup> SetupOf(const Arguments& a) {
 std::optional<pelmora::Failure> SendingNumbers(const Arguments& a,
                                                std::optional<pelmora::Address>& to,
                                                std::optional<pelmora::Address>& centre) {
-    if (a.to) {
+    for (const std::string& given : a.to) {
         pelmora::Result<pelmora::Address> number =
-            pelmora::ParseSendingNumber(*a.to, pelmora::Tr("the recipient"));
+            pelmora::ParseSendingNumber(given, pelmora::Tr("the recipient"));
         if (!number) {
             return number.failure();
         }
@@ -88,6 +90,13 @@ std::optional<pelmora::Failure> SendingNumbers(const Arguments& a,
         centre = number.value();
     }
     return std::nullopt;
+}
+
+std::optional<int> ReferenceOf(const Arguments& a) {
+    if (!a.reference) {
+        return std::nullopt;
+    }
+    return WholeNumber(*a.reference, 0, pelmora::kReferenceMax);  // checked when parsed
 }
 
 // The message and the phone's configuration, as store and send both take them.
@@ -115,33 +124,6 @@ pelmora::Result<std::optional<int>> FolderOf(const Arguments& a) {
     return WholeNumber(*a.folder, 1, 999);  // checked when parsed
 }
 
-// The message to the recipient through Kannel: a failure names the recipient and carries
-// Kannel's own answer.
-int SendThroughKannel(const SendRequest& request, const pelmora::StoredFile& file) {
-    pelmora::Result<std::unique_ptr<pelmora::phone::Gateway>> gateway =
-        KannelGatewayOf(*request.kannel);
-    if (!gateway) {
-        return Failed(gateway.failure());
-    }
-    constexpr int kFileReference = 180;  // the stored file's own
-    const pelmora::phone::OutgoingMessage message =
-        pelmora::phone::OutgoingOf(file, kFileReference);
-    const pelmora::Result<pelmora::phone::HandedOver> handed =
-        gateway.value()->HandOver(message, request.to);
-    if (!handed) {
-        pelmora::Failure failure = handed.failure();
-        failure.detail =
-            pelmora::Format(pelmora::Tr("{1} failed: {2}"), request.to.Text(), failure.detail);
-        return Failed(failure);
-    }
-    if (!request.quiet) {
-        Report(pelmora::Format(pelmora::Tr("handed to Kannel for {1}: {2}"), request.to.Text(),
-                               handed.value().id) +
-               "\n");
-    }
-    return 0;
-}
-
 }  // namespace
 
 pelmora::Result<StoreRequest> StoreRequestOf(const Arguments& a, std::time_t now) {
@@ -163,17 +145,24 @@ pelmora::Result<SendRequest> SendRequestOf(const Arguments& a, std::time_t now) 
     if (!request) {
         return request;
     }
+    SendRequest& r = request.value();
     std::optional<pelmora::Address> to;
-    if (const auto refused = SendingNumbers(a, to, request.value().serviceCentre)) {
+    if (const auto refused = SendingNumbers(a, to, r.serviceCentre)) {
         return *refused;
     }
-    request.value().to = to.value_or(pelmora::Address{});
-    request.value().quiet = a.quiet;
+    r.to = a.to;
+    r.toFile = a.toFile;
+    r.quiet = a.quiet;
+    r.reference = ReferenceOf(a);
+    r.via = a.via ? FindVia(*a.via)->via : Via::Phone;  // checked when parsed
+    r.smsdrc = a.smsdrc.value_or("");
+    r.journal = a.journal;
+    r.resendUncertain = a.resendUncertain;
     pelmora::Result<std::optional<KannelRequest>> kannel = KannelRequestOf(a);
     if (!kannel) {
         return kannel.failure();
     }
-    request.value().kannel = std::move(kannel.value());
+    r.kannel = std::move(kannel.value());
     return request;
 }
 
@@ -199,6 +188,7 @@ pelmora::Result<ExportRequest> ExportRequestOf(const Arguments& a, std::time_t n
     request.folder = folder.value().value_or(1);
     request.output = a.output;
     request.quiet = a.quiet;
+    request.reference = ReferenceOf(a);
     return request;
 }
 
@@ -237,29 +227,7 @@ int RunSend(const SendRequest& request) {
     if (!file.file) {
         return file.usage ? UsageFailure("send", file.file.failure()) : Failed(file.file.failure());
     }
-    if (request.kannel) {
-        return SendThroughKannel(request, file.file.value());
-    }
-    const bool quiet = request.quiet;
-    const auto done = [quiet](int part, int parts, int reference) {
-        if (!quiet) {
-            std::fprintf(stderr, "%s\n",
-                         pelmora::Format(pelmora::Tr("part {1} of {2} sent, message reference {3}"),
-                                         part, parts, reference)
-                             .c_str());
-        }
-    };
-    const pelmora::Result<std::vector<int>> sent = pelmora::phone::Send(
-        request.phone, file.file.value(), request.to, request.serviceCentre, done);
-    if (!sent) {
-        return Failed(sent.failure());
-    }
-    if (!quiet) {
-        Report(pelmora::Format(pelmora::Tr("sent to {1}: message references {2}"),
-                               request.to.Text(), pelmora::phone::NumberList(sent.value())) +
-               "\n");
-    }
-    return 0;
+    return SendToAll(request, file.file.value());
 }
 
 int RunExport(const ExportRequest& request) {
@@ -272,8 +240,16 @@ int RunExport(const ExportRequest& request) {
     if (request.format == ExportFormat::Gammu) {
         text = pelmora::GammuBackupText(file.file.value(), request.folder);
     } else {
+        // What is sent takes a fresh reference; the stored file and its backup keep their own.
+        const pelmora::Result<int> reference =
+            pelmora::TakeReferences(pelmora::ReferenceStateFile(), 1, request.reference);
+        if (!reference) {
+            return Failed(reference.failure());
+        }
+        pelmora::StoredFile sent = file.file.value();
+        pelmora::SetReference(sent, reference.value());
         const pelmora::PartPdus pdus = pelmora::SubmitPdus(
-            file.file.value(), request.to.value_or(pelmora::Address{}), request.serviceCentre);
+            sent, request.to.value_or(pelmora::Address{}), request.serviceCentre);
         text = request.format == ExportFormat::At ? pelmora::AtCommandLines(pdus)
                                                   : pelmora::PduLines(pdus);
     }

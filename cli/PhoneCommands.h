@@ -4,6 +4,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/Arguments.h"
 #include "cli/KannelOptions.h"
@@ -29,13 +30,20 @@ struct SendRequest {
     MessageSource message;
     bool quiet = false;
     pelmora::phone::Setup phone;
-    pelmora::Address to;
+    std::vector<std::string> to;                    // as given, checked
+    std::optional<std::string> toFile;              // read when the message is sent
     std::optional<pelmora::Address> serviceCentre;  // the phone's own without it
-    std::optional<KannelRequest> kannel;            // --via kannel, instead of the phone
+    std::optional<int> reference;                   // pinned; else a fresh one for each
+    Via via = Via::Phone;
+    std::string smsdrc;                  // Via::Smsd
+    std::optional<KannelRequest> kannel;  // Via::Kannel
+    std::optional<std::string> journal;  // what was handed over, to resume from
+    bool resendUncertain = false;
 };
 
 struct ExportRequest {
     MessageSource message;
+    std::optional<int> reference;  // pdu and at: pinned; else a fresh one
     ExportFormat format = ExportFormat::Pdu;
     std::optional<pelmora::Address> to;             // pdu and at
     std::optional<pelmora::Address> serviceCentre;  // pdu and at: a lone 00 without it

@@ -47,6 +47,9 @@ endif()
 # gammu to check the phone's cable (gammu identify), completion for pelmora-cli, and the
 # window on a Wayland desktop without XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gammu, bash-completion, qt6-wayland")
+# The daemon that send --via smsd hands messages to; its library, libgsmsd8, the phone
+# module needs, and dpkg-shlibdeps names.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gammu-smsd")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

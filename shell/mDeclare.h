@@ -4,31 +4,28 @@
 #include <cstddef>
 #include <cstdint>
 
-class QImage;
-class QRegion;
-class QWidget;
-
-// The Windows region, pixel, capture and message calls the shell is written with, on Qt.
-// Each is a few lines; the names and arguments are those of user32 and gdi32, so the
-// region and drag code reads as it would on Windows.
+// The Windows region, pixel, capture and message calls the shell is written with. The names,
+// handles and arguments are those of user32 and gdi32, so the region and drag code reads as it
+// does on Windows; each system's forms runtime gives them their meaning (shell/qt on Qt).
 namespace mDeclare {
 
-// A picture box's persistent image as GetPixel reads it, with its pixels' place in memory
-// where they are whole 32-bit values (the region reads every one).
+// Opaque handles, as windows.h declares them: pointers to types no one defines. Each system's
+// runtime casts them to what they are there (a QWidget, a QRegion; on Win32 the real handles).
+struct NativeWindow;
+struct NativeRegion;
+using HWND = NativeWindow*;  // a window or a control
+using HRGN = NativeRegion*;  // a region the caller owns until it hands it on
+using COLORREF = std::uint32_t;
+
+// A picture box's persistent 32-bit image as GetPixel reads it: whole 0x00RRGGBB values (the
+// top byte is not read), row by row.
 struct DeviceContext {
-    const QImage* image = nullptr;
     const std::uint32_t* pixels = nullptr;
     std::ptrdiff_t pixelsPerLine = 0;
     int width = 0;
     int height = 0;
 };
-[[nodiscard]] DeviceContext DeviceContextOf(const QImage& image);
-[[nodiscard]] std::uint32_t ReadPixel(const DeviceContext& dc, int x, int y);  // 0xAARRGGBB
-
-using HRGN = QRegion*;  // a region the caller owns until it hands it on
 using HDC = const DeviceContext*;
-using HWND = QWidget*;  // a top-level window
-using COLORREF = std::uint32_t;
 
 inline constexpr int RGN_OR = 2;
 inline constexpr unsigned WM_NCLBUTTONDOWN = 0xA1;
@@ -42,12 +39,12 @@ bool DeleteObject(HRGN object);
 
 // The colour at (x, y) as 0x00BBGGRR, or CLR_INVALID outside the image.
 [[nodiscard]] inline COLORREF GetPixel(HDC hdc, int x, int y) {
-    if (hdc == nullptr || x < 0 || y < 0 || x >= hdc->width || y >= hdc->height) {
+    if (hdc == nullptr || hdc->pixels == nullptr || x < 0 || y < 0 || x >= hdc->width ||
+        y >= hdc->height) {
         return CLR_INVALID;
     }
-    const std::uint32_t argb =
-        hdc->pixels != nullptr ? hdc->pixels[y * hdc->pixelsPerLine + x] : ReadPixel(*hdc, x, y);
-    return ((argb >> 16U) & 0xFFU) | (argb & 0xFF00U) | ((argb & 0xFFU) << 16U);
+    const std::uint32_t rgb = hdc->pixels[y * hdc->pixelsPerLine + x];
+    return ((rgb >> 16U) & 0xFFU) | (rgb & 0xFF00U) | ((rgb & 0xFFU) << 16U);
 }
 
 // The window takes the region as its shape and owns it from then on.

@@ -6,12 +6,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 
 #include "resources/ResourcePaths.h"
-#include "shell/LoadResPicture.h"
 #include "shell/mConvert.h"
 #include "shell/mDeclare.h"
+#include "shell/qt/LoadResPicture.h"
+#include "shell/qt/QtWidget.h"
 
 namespace mMain {
 namespace {
@@ -67,15 +67,13 @@ std::unique_ptr<Program> Main(Dialogs& dialogs, const std::string& commandLine) 
 
     // Read once: the skin dresses the window, gives its shape and makes the icon.
     const QImage skin = LoadResPicture(QString::fromUtf8(resources::kSkin));
-    form1.pic->setPicture(skin);
+    qtwidget::Of(form1.pic)->setPicture(skin);
     QGuiApplication::setWindowIcon(IconFromSkin(skin));
-    mDeclare::HRGN region = mConvert::RegionFromPicture(*form1.pic, TransparentColor);
-    mDeclare::SetWindowRgn(&form1, region, true);  // the window owns it now
+    mDeclare::HRGN region = mConvert::RegionFromPicture(form1.pic, TransparentColor);
+    mDeclare::SetWindowRgn(form1.hWnd(), region, true);  // the window owns it now
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        form1.move(screen->geometry().center() - form1.rect().center());
-    }
-    form1.show();
+    form1.CentreOnScreen();
+    form1.Show();
     form1.ShowPhone();
     return program;
 }

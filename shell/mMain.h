@@ -7,7 +7,7 @@
 
 #include "core/Display.h"
 
-#include "windows/form1/QtPlatform.h"
+#include "windows/form1/Form1Platform.h"
 #include "windows/form1/form1.h"
 
 class Dialogs;
@@ -26,7 +26,7 @@ inline constexpr unsigned TransparentColor = pelmora::kTransparentColor;
 struct Program {
     Program(Dialogs& dialogs, const std::string& commandLine);
     Form1 form1;
-    QtPlatform platform;
+    Form1Platform platform;
     Module1::PlatformInUse platformInUse;  // after platform: released before it goes
 };
 

@@ -8,8 +8,8 @@
 #include "core/Product.h"
 #include "core/Translate.h"
 #include "shell/ProgramArguments.h"
-#include "shell/controls/Dialogs.h"
 #include "shell/mMain.h"
+#include "shell/qt/DialogsQt.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 """Checks that the layers include one way only, as cmake/PelmoraLayers.txt describes them: a
 file names only headers of its own layer and of the layers it builds on, each spelt with its
 layer's prefix and none through a relative path around them; a layer without Qt includes no Qt
-header; each target a layer's folder makes is in the table and each target in it is made; and
+header and names no Qt type (code, not its comments or texts); each target a layer's folder makes is in the table and each target in it is made; and
 CONTRIBUTING.md shows the same table. The build's include folders refuse the same
 includes; this names the file and the line, and also catches relative paths around them."""
 import os
@@ -14,6 +14,9 @@ import sys
 TABLE = pathlib.Path("cmake/PelmoraLayers.txt")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 QT_INCLUDE = re.compile(r"^\s*#\s*include\s*<Q", re.MULTILINE)
+# Qt's names: its classes (QWidget), its namespace (Qt::), its macros (Q_OBJECT) and helpers.
+QT_NAME = re.compile(r"\b(?:Q[A-Z]\w*|Qt::\w+|Q_[A-Z_]+|qApp|q(?:Rgb|Debug|Warning|Fatal|Printable)\w*)\b")
+COMMENT_OR_TEXT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.DOTALL)
 MAKES = re.compile(r"^\s*(?:qt_)?add_(?:library|executable)\(\s*([^\s)]+)([^)]*)\)", re.MULTILINE)
 
 
@@ -111,6 +114,20 @@ def check_includes(root, layers, faults):
                               f"{owner.name} layer, only {on}")
         if layer is not None and not layer.qt and QT_INCLUDE.search(text):
             faults.append(f"{path}: the {layer.name} layer is plain C++ and includes no Qt")
+        if layer is not None and not layer.qt and file.suffix in {".h", ".cpp"}:
+            check_qt_names(path, layer, text, faults)
+
+
+def check_qt_names(path, layer, text, faults):
+    """A plain C++ layer's code names no Qt type, though its comments and texts may."""
+    # Each comment and text becomes blanks, its line breaks kept, so lines keep their numbers.
+    code = COMMENT_OR_TEXT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+    for number, line in enumerate(code.splitlines(), 1):
+        if line.lstrip().startswith("#"):
+            continue  # includes, checked above
+        for name in QT_NAME.findall(line):
+            faults.append(f"{path}:{number}: names the Qt type {name}; the {layer.name} layer "
+                          "is plain C++")
 
 
 def check_targets(root, layers, faults):

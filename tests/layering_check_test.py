@@ -94,6 +94,20 @@ INCLUDE_CASES = [
      {"core/import/A.cpp": include("Decoders.h")}, "is not spelt with its layer's prefix"),
     ("Qt in Module1", {"core/module1/A.cpp": "#include <QString>\n"},
      "core/module1/A.cpp: the module1 layer is plain C++ and includes no Qt"),
+    ("a window reaches the forms runtime's Qt side",
+     {"windows/form1/A.cpp": include("shell/qt/QtWidget.h")},
+     "the windows layer may not include the shellqt layer"),
+    ("a window names a Qt type it got through another header",
+     {"windows/form1/A.cpp": include("shell/controls/Form.h") + "void Show(QWidget* w);\n"},
+     "windows/form1/A.cpp:2: names the Qt type QWidget; the windows layer is plain C++"),
+    ("a control's header names Qt's namespace",
+     {"shell/controls/A.h": "int k =\n    Qt::LeftButton;\n"},
+     "shell/controls/A.h:2: names the Qt type Qt::LeftButton"),
+    ("Qt's names in a window's comments and texts are no use of Qt",
+     {"windows/cd/A.cpp": '// as QWidget did\n/* Qt::Window\n */ const char* k = "QOI \\" Qt::";\n'},
+     None),
+    ("the forms runtime's Qt side names Qt",
+     {"shell/qt/A.cpp": "#include <QWidget>\nQWidget* w = nullptr;\n"}, None),
 ]
 
 for name, files, report in INCLUDE_CASES:

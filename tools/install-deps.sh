@@ -21,6 +21,9 @@ test+=(kannel kannel-extras openssl)
 test+=(zsh desktop-file-utils appstream dpkg-dev)
 # make package and its check: CPack's DEB generator (dpkg-shlibdeps, file), and the checkers.
 package=(dpkg-dev file lintian desktop-file-utils appstream man-db)
+# The gateway checks: gammu-smsd, and a PostgreSQL server they start for its SQL queue.
+test+=(gammu-smsd postgresql postgresql-client)
+bench+=(gammu-smsd python3-gammu)
 # make windows: the MinGW-w64 cross compiler, dpkg-source to unpack the libraries' sources
 # and NSIS for the installer; make windows-check: Wine to run what it builds.
 windows=(make cmake g++-mingw-w64-x86-64-posix dpkg-dev nsis wine wine64 python3)

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "core/MessageFields.h"
 #include "core/ReceivedMessage.h"
 #include "core/Result.h"
+#include "core/phone/Gateway.h"
 
 // The phone, through gammu and the user's own gammu configuration: a stored message goes
 // into one of the phone's folders as a received picture message, or out to a recipient as
@@ -87,11 +90,38 @@ struct Fetched {
                                     Cancel* cancel = nullptr);
 
 // Sends the three parts to `recipient` through `serviceCentre`, or through the one the
-// phone has set. Returns the message references, one a part.
+// phone has set, with a fresh concatenation reference (MessageReference.h). Returns the
+// message references, one a part.
 [[nodiscard]] Result<std::vector<int>> Send(const Setup& setup, const StoredFile& file,
                                             const Address& recipient,
                                             const std::optional<Address>& serviceCentre,
                                             const PartDone& done, Cancel* cancel = nullptr);
+
+// One recipient of a list, and the concatenation reference its message carries.
+struct Recipient {
+    Address number;
+    int reference = 0;
+};
+
+// Called before recipient `index` is handed to the phone, and after with what came of it;
+// a failure from either (a journal that cannot be written) stops the list there.
+using BeforeRecipient = std::function<Result<void>(std::size_t index)>;
+using RecipientDone =
+    std::function<Result<void>(std::size_t index, const Result<std::vector<int>>& sent)>;
+
+// Send's many-recipient form: one connection for the whole list, each recipient's three parts
+// as Send sends them, with its own reference. A recipient that fails is reported and the next
+// one goes on; the call fails only when the phone cannot be reached, a callback fails or the
+// call is cancelled.
+[[nodiscard]] Result<void> SendToMany(const Setup& setup, const StoredFile& file,
+                                      const std::vector<Recipient>& recipients,
+                                      const std::optional<Address>& serviceCentre,
+                                      const BeforeRecipient& before, const RecipientDone& after,
+                                      const PartDone& done, Cancel* cancel = nullptr);
+
+// gammu-smsd's queue as its configuration file names it (any backend the daemon has: files,
+// SQL), through libgsmsd: each hand-over is one multipart message in its outbox.
+[[nodiscard]] Result<std::unique_ptr<Gateway>> OpenSmsdQueue(const std::string& smsdrc);
 
 // Locations or message references as a report lists them: "3, 4, 5".
 [[nodiscard]] std::string NumberList(const std::vector<int>& numbers);

@@ -14,7 +14,7 @@
 #ifndef PELMORA_PHONE_VERSION
 #error "PELMORA_PHONE_VERSION: the project version, the same in the library and the module"
 #endif
-#define PELMORA_BACKEND_ABI 3  // raise when this table changes
+#define PELMORA_BACKEND_ABI 4  // raise when this table changes
 #define PELMORA_STRING_OF(x) #x
 #define PELMORA_STRING(x) PELMORA_STRING_OF(x)
 #define PELMORA_PHONE_MARK_SECTION ".pelmora_phone"
@@ -42,6 +42,12 @@ struct Backend {
                               std::optional<int> folder, const PartDone& done,
                               const FileDone& fileDone, Cancel* cancel);
     Result<Fetched> (*fetch)(const Setup& setup, std::optional<int> folder, Cancel* cancel);
+    Result<void> (*sendToMany)(const Setup& setup, const StoredFile& file,
+                               const std::vector<Recipient>& recipients,
+                               const std::optional<Address>& serviceCentre,
+                               const BeforeRecipient& before, const RecipientDone& after,
+                               const PartDone& done, Cancel* cancel);
+    Result<std::unique_ptr<Gateway>> (*openSmsdQueue)(const std::string& smsdrc);
 };
 
 using BackendEntry = const Backend* (*)();

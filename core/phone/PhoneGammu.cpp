@@ -16,11 +16,13 @@
 #include "core/FilePath.h"
 #include "core/Latin1.h"
 #include "core/Layout.h"
+#include "core/MessageReference.h"
 #include "core/Pdu.h"
 #include "core/Product.h"
 #include "core/ReadFile.h"
 #include "core/Translate.h"
 #include "core/phone/PhoneBackend.h"
+#include "core/phone/SmsdGammu.h"
 
 namespace pelmora::phone {
 namespace {
@@ -612,17 +614,10 @@ Result<Fetched> FetchWithGammu(const Setup& setup, std::optional<int> folder, Ca
     return fetched;
 }
 
-Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& file,
-                                       const Address& recipient,
-                                       const std::optional<Address>& serviceCentre,
-                                       const PartDone& done, Cancel* cancel) {
-    const Session session(cancel);
-    if (Result<void> connected = Connect(session, setup, cancel, ". " + Tr("Nothing went out"));
-        !connected) {
-        return connected.failure();
-    }
-    const std::optional<Address> centre =
-        serviceCentre ? serviceCentre : PhoneServiceCentre(session.get());
+// One recipient's three parts on an open connection.
+Result<std::vector<int>> SendParts(const Session& session, const StoredFile& file,
+                                   const Address& recipient, const std::optional<Address>& centre,
+                                   const PartDone& done, Cancel* cancel) {
     const PartPdus pdus = SubmitPdus(file, recipient, centre);
     SendReport report;
     GSM_SetSendSMSStatusCallback(session.get(), OnSendReport, &report);
@@ -687,12 +682,60 @@ Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& fil
     return references;
 }
 
+Result<std::vector<int>> SendWithGammu(const Setup& setup, const StoredFile& file,
+                                       const Address& recipient,
+                                       const std::optional<Address>& serviceCentre,
+                                       const PartDone& done, Cancel* cancel) {
+    const Session session(cancel);
+    if (Result<void> connected = Connect(session, setup, cancel, ". " + Tr("Nothing went out"));
+        !connected) {
+        return connected.failure();
+    }
+    const std::optional<Address> centre =
+        serviceCentre ? serviceCentre : PhoneServiceCentre(session.get());
+    return SendParts(session, file, recipient, centre, done, cancel);
+}
+
+Result<void> SendToManyWithGammu(const Setup& setup, const StoredFile& file,
+                                 const std::vector<Recipient>& recipients,
+                                 const std::optional<Address>& serviceCentre,
+                                 const BeforeRecipient& before, const RecipientDone& after,
+                                 const PartDone& done, Cancel* cancel) {
+    const Session session(cancel);
+    if (Result<void> connected = Connect(session, setup, cancel, ". " + Tr("Nothing went out"));
+        !connected) {
+        return connected.failure();
+    }
+    const std::optional<Address> centre =
+        serviceCentre ? serviceCentre : PhoneServiceCentre(session.get());
+    StoredFile message = file;
+    for (std::size_t i = 0; i < recipients.size(); ++i) {
+        if (Cancelled(cancel)) {
+            return CancelledFailure(
+                Format(Tr("before the message to {1}"), recipients[i].number.Text()), "");
+        }
+        if (Result<void> ready = before(i); !ready) {
+            return ready;
+        }
+        SetReference(message, recipients[i].reference);
+        const Result<std::vector<int>> sent =
+            SendParts(session, message, recipients[i].number, centre, done, cancel);
+        if (Result<void> noted = after(i, sent); !noted) {
+            return noted;
+        }
+        if (!sent && Cancelled(cancel)) {
+            return sent.failure();
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 const Backend& GammuBackend() {
     static const Backend backend{kBackendAbi,     pelmora::kVersionText, &CheckWithGammu,
                                  &StoreWithGammu, &SendWithGammu,        &StoreManyWithGammu,
-                                 &FetchWithGammu};
+                                 &FetchWithGammu, &SendToManyWithGammu,  &OpenSmsdWithGammu};
     return backend;
 }
 

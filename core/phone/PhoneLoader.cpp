@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/MessageReference.h"
 #include "core/Product.h"
 #include "core/Translate.h"
 #include "core/phone/PhoneBackend.h"
@@ -308,7 +309,14 @@ Result<std::vector<int>> Send(const Setup& setup, const StoredFile& file, const 
     if (!backend) {
         return backend.failure();
     }
-    return backend.value()->send(setup, file, recipient, serviceCentre, done, cancel);
+    // A message sent takes a fresh reference, as SendToMany's callers give each one.
+    const Result<int> reference = TakeReferences(ReferenceStateFile(), 1);
+    if (!reference) {
+        return reference.failure();
+    }
+    StoredFile sent = file;
+    SetReference(sent, reference.value());
+    return backend.value()->send(setup, sent, recipient, serviceCentre, done, cancel);
 }
 
 Result<void> StoreMany(const Setup& setup, const std::vector<StoredFile>& files,
@@ -327,6 +335,26 @@ Result<Fetched> Fetch(const Setup& setup, std::optional<int> folder, Cancel* can
         return backend.failure();
     }
     return backend.value()->fetch(setup, folder, cancel);
+}
+
+Result<void> SendToMany(const Setup& setup, const StoredFile& file,
+                        const std::vector<Recipient>& recipients,
+                        const std::optional<Address>& serviceCentre, const BeforeRecipient& before,
+                        const RecipientDone& after, const PartDone& done, Cancel* cancel) {
+    const Result<const Backend*> backend = Load();
+    if (!backend) {
+        return backend.failure();
+    }
+    return backend.value()->sendToMany(setup, file, recipients, serviceCentre, before, after, done,
+                                       cancel);
+}
+
+Result<std::unique_ptr<Gateway>> OpenSmsdQueue(const std::string& smsdrc) {
+    const Result<const Backend*> backend = Load();
+    if (!backend) {
+        return backend.failure();
+    }
+    return backend.value()->openSmsdQueue(smsdrc);
 }
 
 }  // namespace pelmora::phone

@@ -45,4 +45,14 @@ Result<Fetched> Fetch(const Setup&, std::optional<int>, Cancel*) {
     return NotBuiltIn();
 }
 
+Result<void> SendToMany(const Setup&, const StoredFile&, const std::vector<Recipient>&,
+                        const std::optional<Address>&, const BeforeRecipient&, const RecipientDone&,
+                        const PartDone&, Cancel*) {
+    return NotBuiltIn();
+}
+
+Result<std::unique_ptr<Gateway>> OpenSmsdQueue(const std::string&) {
+    return NotBuiltIn();
+}
+
 }  // namespace pelmora::phone

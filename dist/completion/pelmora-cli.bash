@@ -50,13 +50,13 @@ _pelmora_cli() {
             ;;
         convert | store | send | export)
             case $prev in
-                --text | --signature | --smsc | --sender | --to | --section | --folder | --kannel | \
-                    --kannel-timeout) return ;;
+                --text | --signature | --smsc | --sender | --to | --section | --folder | --reference | \
+                    --kannel | --kannel-timeout) return ;;
                 --via)
-                    COMPREPLY=($(compgen -W "kannel" -- "$cur"))
+                    COMPREPLY=($(compgen -W "phone smsd kannel" -- "$cur"))
                     return
                     ;;
-                --kannel-credentials)
+                --to-file | --smsdrc | --journal | --kannel-credentials)
                     _pelmora_cli_files
                     return
                     ;;
@@ -99,9 +99,9 @@ _pelmora_cli() {
             case $command in
                 convert) options+=" --sender --time -o -O -n --no-clobber" ;;
                 store) options+=" --sender --time --gammurc --section --folder" ;;
-                send) options+=" --to --gammurc --section --via --kannel --kannel-credentials"
-                      options+=" --kannel-timeout --sender" ;;
-                export) options+=" --format --to --sender --time --folder -o" ;;
+                send) options+=" --to --to-file --reference --via --smsdrc --journal --resend-uncertain --gammurc --section"
+                      options+=" --kannel --kannel-credentials --kannel-timeout --sender" ;;
+                export) options+=" --format --to --reference --sender --time --folder -o" ;;
             esac
             ;;
         preview)

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QFont>
-#include <QString>
-
-class QWidget;
+#include <string>
 
 // A control's font as the forms ask for it: a family by name, a size in points, the weight
 // and a character set. A toolkit takes what it can: Win32's CreateFont takes all four; Qt
@@ -18,19 +15,9 @@ enum class Charset : unsigned char {
 };
 
 struct FontDescription {
-    QString name;
+    std::string name;  // UTF-8
     double pointSize = 8.25;
     bool bold = false;
     Charset charset = Charset::Default;
     friend bool operator==(const FontDescription&, const FontDescription&) = default;
 };
-
-// The Qt font for a description: the family by name, so the system's own substitute stands
-// in where it has no such family; an OEM character set asks for a fixed-pitch substitute.
-[[nodiscard]] QFont ToQFont(const FontDescription& description);
-
-// Gives the control the font and keeps the description with it.
-void SetControlFont(QWidget& control, const FontDescription& description);
-
-// What the control asked for with SetControlFont; a default description if it never did.
-[[nodiscard]] FontDescription ControlFont(const QWidget& control);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QHash>
-#include <QString>
-#include <QStringList>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 // The current folder of each drive, drives as the drive list names them. The process's
 // current directory is the current folder of the drive that holds it, the current drive;
@@ -14,20 +14,20 @@ public:
     // The system's drives, listed when first needed.
     CurrentFolders() = default;
     // These drives, each named by its root.
-    explicit CurrentFolders(QStringList drives);
+    explicit CurrentFolders(std::vector<std::string> drives);
 
-    [[nodiscard]] const QStringList& drives();
+    [[nodiscard]] const std::vector<std::string>& drives();
     // The drive holding the process's current directory.
-    [[nodiscard]] QString currentDrive();
+    [[nodiscard]] std::string currentDrive();
     // The drive's current folder: the current directory on the current drive, elsewhere the
     // folder last made current there while it still exists, else the drive's root.
-    [[nodiscard]] QString CurDir(const QString& drive);
+    [[nodiscard]] std::string CurDir(const std::string& drive);
     // Makes folder the current folder of its drive; on the current drive that is the
     // process's current directory, elsewhere the current directory stays as it was. False
     // when the current directory could not be changed.
-    bool ChDir(const QString& folder);
+    bool ChDir(const std::string& folder);
 
 private:
-    std::optional<QStringList> drives_;
-    QHash<QString, QString> folders_;  // drive root, as listed -> its current folder
+    std::optional<std::vector<std::string>> drives_;
+    std::map<std::string, std::string> folders_;  // drive root, as listed -> its current folder
 };

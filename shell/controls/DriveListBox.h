@@ -1,31 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QComboBox>
-#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/controls/Control.h"
 
 // The drives: on Windows the drive letters, elsewhere the root and each mounted volume.
 // Change fires when the user picks another drive; picking the one shown changes nothing.
-class DriveListBox : public QComboBox {
-    Q_OBJECT
-
+class DriveListBox : public Control {
 public:
     // drives: each drive's root, as the list names it.
-    explicit DriveListBox(const QStringList& drives, QWidget* parent = nullptr);
+    DriveListBox(Control& parent, const std::vector<std::string>& drives);
 
     // The system's drives, sorted, as the list names them.
-    [[nodiscard]] static QStringList SystemDrives();
+    [[nodiscard]] static std::vector<std::string> SystemDrives();
     // The drive of drives that holds path (the longest root it lies under), or an empty text.
-    [[nodiscard]] static QString DriveHolding(const QStringList& drives, const QString& path);
+    [[nodiscard]] static std::string DriveHolding(const std::vector<std::string>& drives,
+                                                  const std::string& path);
 
     // The chosen drive's root, as the list names it.
-    [[nodiscard]] QString drive() const;
+    [[nodiscard]] std::string Drive() const;
     // Chooses the drive that holds path, without firing Change.
-    void showDriveOf(const QString& path);
+    void ShowDriveOf(const std::string& path);
 
-signals:
-    void Change();
-
-private:
-    QString shown_;  // the drive the lists show
+    std::function<void()> Change;
 };

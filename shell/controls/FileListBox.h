@@ -1,34 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QListWidget>
+#include <functional>
+#include <string>
+
+#include "shell/controls/Control.h"
 
 // The files of one folder whose names match a pattern such as "*.bmp" (letter case does
-// not matter). Click fires when the user chooses a file, by mouse or keyboard; DblClick on a
-// double-click.
-class FileListBox : public QListWidget {
-    Q_OBJECT
-
+// not matter; several patterns part with ";"). Click fires when the user chooses a file, by
+// mouse or keyboard; DblClick on a double-click.
+class FileListBox : public Control {
 public:
-    explicit FileListBox(QWidget* parent = nullptr);
+    explicit FileListBox(Control& parent);
 
-    [[nodiscard]] QString path() const { return path_; }
-    void setPath(const QString& path);
-    [[nodiscard]] QString pattern() const { return pattern_; }
-    void setPattern(const QString& pattern);
+    [[nodiscard]] std::string Path() const;
+    void SetPath(const std::string& path);
+    [[nodiscard]] std::string Pattern() const;
+    // An empty pattern lists every file.
+    void SetPattern(const std::string& pattern);
     // The selected file's name, empty when none is selected.
-    [[nodiscard]] QString fileName() const;
+    [[nodiscard]] std::string FileName() const;
 
-signals:
-    void Click();
-    void DblClick();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void fill();
-
-    QString path_;
-    QString pattern_ = QStringLiteral("*.*");
+    std::function<void()> Click;
+    std::function<void()> DblClick;
 };

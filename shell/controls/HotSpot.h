@@ -1,29 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "shell/controls/Control.h"
 
 // An invisible hot spot over one of the phone's keys: Click when the left button is
 // pressed and released over it, MouseMove whenever the pointer moves over it. Screen readers
-// see a button named by its accessible name, which presses as a click does.
-class HotSpot : public QWidget {
-    Q_OBJECT
-
+// see a button named by its command, which presses as a click does.
+class HotSpot : public Control {
 public:
-    explicit HotSpot(QWidget* parent = nullptr);
+    explicit HotSpot(Control& parent);
 
     // name: what the hot spot does, as its hint says; key: the key that does the same.
-    void setCommand(const QString& name, const QString& key);
+    void SetCommand(const std::string& name, const std::string& key);
 
-signals:
-    void clicked();
-    void mouseMoved();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-
-private:
-    bool pressed_ = false;
+    std::function<void()> Click;
+    std::function<void()> MouseMove;
 };

@@ -1,44 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QPlainTextEdit>
+#include <cstdint>
+#include <functional>
+#include <string>
 
-#include "core/StoredMessage.h"
+#include "shell/controls/Control.h"
 
 // The message text box: several lines, within the limit of the text item the text needs
 // (ISO-8859-1 while it fits, else Unicode), where a line break counts as two (it travels as
 // CR LF). What the user types, pastes or drops is cut at the limit, and refused whole when it
 // holds a character no item carries (beyond the Basic Multilingual Plane); each refusal says
 // why. A longer text set by the program is cut.
-class MessageTextBox : public QPlainTextEdit {
-    Q_OBJECT
-
+class MessageTextBox : public Control {
 public:
-    explicit MessageTextBox(QWidget* parent = nullptr);
+    explicit MessageTextBox(Control& parent);
 
-    // The text with CR LF line breaks.
-    [[nodiscard]] QString text() const;
-    void setText(const QString& text);
+    // The text with CR LF line breaks, UTF-8.
+    [[nodiscard]] std::string Text() const;
+    void SetText(const std::string& text);
+    // Whether the box has typing of its own to undo or redo.
+    [[nodiscard]] bool CanUndo() const;
+    [[nodiscard]] bool CanRedo() const;
+    void SetBackColor(std::uint32_t color);  // 0x00BBGGRR
+    void SetForeColor(std::uint32_t color);
 
-    // The item the text needs now.
-    [[nodiscard]] pelmora::TextEncoding encoding() const { return encoding_; }
-
-signals:
-    // Every change of the text, by the user or the program (the Change event).
-    void changed();
+    // Every change of the text, by the user or the program.
+    std::function<void()> Change;
     // An edit was refused or cut, or moved the text into the other item; short enough for
     // the hint line.
-    void refused(const QString& reason);
-
-private:
-    void noteEdit(int position, int removed, int added);
-    void keepWithinRules();
-
-    QString accepted_;  // the last text within the rules, with '\n' line breaks
-    pelmora::TextEncoding encoding_ = pelmora::TextEncoding::kLatin1;
-    QString setReason_;  // why a text set by the program lost characters
-    bool restoring_ = false;
-    bool settingText_ = false;
-    int editPosition_ = 0;
-    int editAdded_ = 0;
+    std::function<void(const std::string& reason)> Refused;
 };

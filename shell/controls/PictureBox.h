@@ -1,53 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QImage>
-#include <QWidget>
 #include <cstdint>
 
-#include "shell/mDeclare.h"
+#include "shell/controls/Control.h"
+#include "shell/controls/Picture.h"
 
-// A picture box: an image of its own that keeps what is drawn into it and is painted 1:1.
-// Colours are 0x00BBGGRR; a value with the top bit set is a system colour from the palette.
-class PictureBox : public QWidget {
-    Q_OBJECT
-
+// A picture box: a persistent 32-bit image of its own that keeps what is drawn into it and is
+// painted 1:1. Colours are 0x00BBGGRR; a value with the top bit set is a system colour.
+class PictureBox : public Control {
 public:
-    explicit PictureBox(QWidget* parent = nullptr);
+    // Without a parent the box is a window of its own that is never shown: a picture to read.
+    explicit PictureBox(Control* parent = nullptr);
 
-    // Clears the persistent image to the background colour at the widget's size (set the
-    // size first).
-    void setBackColor(std::uint32_t color);
-    // Shows the picture; with autoSize the box takes the picture's size.
-    void setPicture(const QImage& picture, bool autoSize = true);
+    // Clears the persistent image to the background colour at the box's size (set it first).
+    void SetBackColor(std::uint32_t color);
+    // Holds the picture; with autoSize the box takes the picture's size.
+    void SetPicture(const Picture& picture, bool autoSize = true);
+    // The persistent image as it is now.
+    [[nodiscard]] Picture Image() const;
     void PSet(int x, int y, std::uint32_t color);
+    // The persistent image as GetPixel reads it; valid until the image next changes.
+    [[nodiscard]] mDeclare::HDC hDC() const;
 
-    [[nodiscard]] mDeclare::HDC hDC() const {
-        dc_ = mDeclare::DeviceContextOf(image_);
-        return &dc_;
-    }
-    [[nodiscard]] const QImage& image() const { return image_; }
-    // Size in twips, at the design resolution of 15 twips a pixel.
-    [[nodiscard]] int Width() const;
-    [[nodiscard]] int Height() const;
-
-    // The colour a system colour value stands for here.
-    [[nodiscard]] QColor Resolve(std::uint32_t color) const;
-
-signals:
     // Positions are the box's pixels, the places PSet draws at.
-    void mouseMoved(QPoint at, Qt::MouseButtons buttons);
-    void mouseDown(Qt::MouseButton button, QPoint at);
-    void mouseUp(Qt::MouseButton button, QPoint at);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    MouseEvent MouseDown;
+    MouseEvent MouseMove;
+    MouseEvent MouseUp;
 
 private:
-    QImage image_;
-    mutable mDeclare::DeviceContext dc_;  // valid until the image next changes
-    std::uint32_t backColor_ = 0x00FFFFFFU;
+    mutable mDeclare::DeviceContext dc_;
 };

@@ -224,7 +224,7 @@ ERRORS = [
     ("recipient with letters", ["send", "--to", "01234abc", "paint.bmp"], 2, ['"01234abc"']),
     ("recipient of 21 digits", ["export", "--format", "pdu", "--to", "1" * 21, "paint.bmp"], 2,
      ["21 digits"]),
-    ("send without recipient", ["send", "paint.bmp"], 2, ["--to NUMBER"]),
+    ("send without recipient", ["send", "paint.bmp"], 2, ["--to NUMBER", "--to-file FILE"]),
     ("send with a sender", ["send", "--to", "123", "--sender", "12345", "paint.bmp"], 2,
      ["--sender", "network"]),
     ("export without format", ["export", "paint.bmp"], 2, ["--format pdu, at or gammu"]),
@@ -234,6 +234,23 @@ ERRORS = [
                                        "paint.bmp"], 2, ["--to is for --format pdu or at:"]),
     ("modem commands with a time", ["export", "--format", "at", "--to", "123", "--time", "now",
                                     "paint.bmp"], 2, ["--time"]),
+    ("a second recipient for export", ["export", "--format", "pdu", "--to", "1", "--to", "2",
+                                       "paint.bmp"], 2, ["give --to once"]),
+    ("reference past 255", ["send", "--to", "1", "--reference", "256", "paint.bmp"], 2,
+     ['"256" is not a number from 0 to 255']),
+    ("reference for the gammu backup", ["export", "--format", "gammu", "--reference", "7",
+                                        "paint.bmp"], 2, ["keeps the stored message's own"]),
+    ("an unknown way to send", ["send", "--to", "1", "--via", "pigeon", "paint.bmp"], 2,
+     ["'pigeon'", "(phone, smsd or kannel)"]),
+    ("smsd without its configuration", ["send", "--to", "1", "--via", "smsd", "paint.bmp"], 2,
+     ["--smsdrc FILE"]),
+    ("smsd's configuration without smsd", ["send", "--to", "1", "--smsdrc", "rc", "paint.bmp"],
+     2, ["--via"]),
+    ("the phone's configuration for smsd", ["send", "--to", "1", "--via", "smsd", "--smsdrc",
+                                            "rc", "--gammurc", "rc", "paint.bmp"], 2,
+     ["--gammurc is for the phone"]),
+    ("resend without a journal", ["send", "--to", "1", "--resend-uncertain", "paint.bmp"], 2,
+     ["--journal FILE"]),
     ("text for a stored file", ["store", "--text", "hi", "good.smi"], 2, ["--text", '"good.smi"']),
     ("section not a number", ["store", "--section", "x", "paint.bmp"], 2, ["--section"]),
     ("folder zero", ["store", "--folder", "0", "paint.bmp"], 2, ["--folder"]),
@@ -643,14 +660,20 @@ def _():
     code, pdu, err = run("export", "--format", "pdu", "--to", "+441234567890", src)
     assert code == 0, err
     lines = pdu.splitlines()
-    assert len(lines) == 3 and all(re.fullmatch("00410[0]0C91442143658709" + "00F58C0B0504158A00000003B403"
-                                                + f"0{k}" + "[0-9A-F]{256}", line)
-                                   for k, line in enumerate(lines, 1)), pdu
+    # Each export is a message of its own, with a fresh reference in all three parts.
+    heads = [re.fullmatch("00410[0]0C91442143658709" + "00F58C0B0504158A00000003([0-9A-F]{2})03"
+                          + f"0{k}" + "[0-9A-F]{256}", line) for k, line in enumerate(lines, 1)]
+    assert len(lines) == 3 and all(heads), pdu
+    reference = heads[0].group(1)
+    assert {h.group(1) for h in heads} == {reference}, pdu
     code, at, err = run("export", "--format", "at", "--to", "+441234567890", src)
     assert code == 0, err
+    at_reference = at.splitlines()[2][46:48]
+    assert at_reference != reference, at
     expected = ["AT+CMGF=0"]
     for line in lines:
-        expected += [f"AT+CMGS={len(line) // 2 - 1}", line + "\x1a"]
+        expected += [f"AT+CMGS={len(line) // 2 - 1}",
+                     line[:46] + at_reference + line[48:] + "\x1a"]
     assert at.splitlines() == expected, at
     out = os.path.join(tmp, "backup.txt")
     code, printed, err = run("export", "--format", "gammu", "--folder", "3", "-o", out, src)
@@ -883,8 +906,10 @@ BY_ITS_BYTES = [
     ("convert of one named otherwise", ["convert", "-o", "-", "good.bin"], lambda: good),
     ("export - exports it, not its tail as a picture", ["export", "--format", "gammu", "<"],
      lambda: run_in(cases, "export", "--format", "gammu", "good.smi")[1]),
-    ("export of one named otherwise", ["export", "--format", "pdu", "--to", "1", "good.bin"],
-     lambda: run_in(cases, "export", "--format", "pdu", "--to", "1", "good.smi")[1]),
+    ("export of one named otherwise",
+     ["export", "--format", "pdu", "--to", "1", "--reference", "7", "good.bin"],
+     lambda: run_in(cases, "export", "--format", "pdu", "--to", "1", "--reference", "7",
+                    "good.smi")[1]),
     ("convert - with a field sets that field", ["convert", "--sender", "12345", "-o", "-", "<"],
      lambda: run_in(cases, "convert", "--sender", "12345", "-o", "-", "paint.bmp")[1]),
 ]

@@ -64,18 +64,22 @@ def backup_times(j):
     return j
 
 
+# What is sent takes a fresh reference; pinned to the file's own, the exports read back as it.
 CASES = [
     ("PDU lines: SMS-SUBMITs hold no sender, time stamps or service centre of the .smi",
-     ["--text", "Read back"], ["--format", "pdu", "--to", "+447700900123"], "message.txt",
+     ["--text", "Read back"], ["--format", "pdu", "--to", "+447700900123", "--reference", "180"],
+     "message.txt",
      lacking("service_centre", "sender", "time_stamps", recipient="+447700900123", fmt="pdu")),
     ("AT commands, told from PDU lines by their content",
-     ["--text", "Read back"], ["--format", "at", "--to", "0123456"], "modem",
+     ["--text", "Read back"], ["--format", "at", "--to", "0123456", "--reference", "180"],
+     "modem",
      lacking("service_centre", "sender", "time_stamps", recipient="0123456", fmt="at")),
     ("gammu backup: every field but the header's stamp and the zone, which gammu keeps not",
      ["--text", "Read back", "--sender", "+12345", "--time", "2010-06-01T08:00:00-05:00"],
      ["--format", "gammu"], "backup.smsbackup", backup_times),
     ("a Unicode text comes back as Unicode from PDU lines",
-     ["--text", "Привет"], ["--format", "pdu", "--to", "123"], "unicode.pdu",
+     ["--text", "Привет"], ["--format", "pdu", "--to", "123", "--reference", "180"],
+     "unicode.pdu",
      lacking("service_centre", "sender", "time_stamps", recipient="123", fmt="pdu")),
 ]
 for name, convert, export, filename, change in CASES:

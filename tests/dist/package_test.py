@@ -48,6 +48,7 @@ FIELDS = [
     ("gammu, to check the cable with gammu identify", "Recommends", lambda v: "gammu" in v),
     ("completion for pelmora-cli", "Recommends", lambda v: "bash-completion" in v),
     ("the window on Wayland without XWayland", "Recommends", lambda v: "qt6-wayland" in v),
+    ("the daemon send --via smsd queues for", "Suggests", lambda v: "gammu-smsd" in v),
     ("a summary that says it stores and sends", "Description",
      lambda v: re.search(r"\bstore\b", v.splitlines()[0]) and "send" in v.splitlines()[0]),
     ("a long description that says it stores in a phone and sends", "Description",

@@ -13,7 +13,7 @@ zpty -w shell 'compadd() {
     if [[ ${@[1,(i)(-|--)]} == *-(O|A|D)\ * ]]; then builtin compadd "$@"; return; fi
     local -a hits; builtin compadd -A hits "$@"
     (( $#hits )) && print -rl -- $hits >> $PELMORA_MATCHES; builtin compadd "$@"; }'
-# However long the list, zsh shows it without first asking whether to, which would wait here.
+# A long list is shown, never asked about first: the question would wait for an answer.
 zpty -w shell 'LISTMAX=100000; comppostfuncs=(exit); bindkey "^I" complete-word'
 zpty -w -n shell "$line"$'\t'
 while zpty -r shell chunk; do :; done

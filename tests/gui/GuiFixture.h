@@ -10,6 +10,9 @@
 #include "RecordingDialogs.h"
 #include "core/module1/Module1.h"
 #include "shell/mMain.h"
+#include "shell/qt/QtWidget.h"
+
+using qtwidget::Of;
 
 // A started program in an empty current directory, with recorded boxes.
 struct StartedProgram {

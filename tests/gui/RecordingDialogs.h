@@ -20,26 +20,27 @@ public:
     QList<bool> windowShownAtBox;  // for every box, in order: was any window on screen
     std::function<void(const QString&)> onMessage;  // runs inside the box, if set
 
-    void MsgBox(QWidget* parent, const QString& prompt) override {
+    void MsgBox(const Form* parent, const std::string& prompt) override {
         (void)parent;
         record();
-        messages << prompt;
+        messages << QString::fromStdString(prompt);
         if (onMessage) {
-            onMessage(prompt);
+            onMessage(messages.last());
         }
     }
-    QString InputBox(QWidget* parent, const QString& prompt) override {
+    std::string InputBox(const Form* parent, const std::string& prompt) override {
         (void)parent;
         record();
-        prompts << prompt;
-        return answers.isEmpty() ? QString() : answers.takeFirst();
+        prompts << QString::fromStdString(prompt);
+        return answers.isEmpty() ? std::string() : answers.takeFirst().toStdString();
     }
-    QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) override {
+    std::string OpenFileName(const Form* parent, const std::string& title,
+                             const std::string& filter) override {
         (void)parent;
         (void)title;
         record();
-        fileFilters << filter;
-        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+        fileFilters << QString::fromStdString(filter);
+        return fileNames.isEmpty() ? std::string() : fileNames.takeFirst().toStdString();
     }
 
 private:

@@ -7,9 +7,6 @@
 
 #include "GuiFixture.h"
 #include "shell/controls/CurrentFolders.h"
-#include "shell/controls/DirListBox.h"
-#include "shell/controls/DriveListBox.h"
-#include "shell/controls/FileListBox.h"
 #include "windows/cd/FilterText.h"
 #include "windows/cd/cd.h"
 
@@ -27,9 +24,9 @@ void MakeTree(const QString& root) {
 }
 
 cd* OpenFileWindow(StartedProgram& p) {
-    QTest::keyClick(p.form1().windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(Of(p.form1())->windowHandle(), Qt::Key_O, Qt::ControlModifier);
     cd* dialog = p.form1().openFileWindow();
-    if (dialog != nullptr && !QTest::qWaitForWindowExposed(dialog)) {
+    if (dialog != nullptr && !QTest::qWaitForWindowExposed(Of(*dialog))) {
         qWarning("the Open File window was not exposed");
     }
     return dialog;
@@ -119,108 +116,108 @@ private slots:
         StartedProgram p;
         cd* dialog = OpenFileWindow(p);
         QVERIFY(dialog != nullptr);
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Open File"));
-        QCOMPARE(dialog->size(), QSize(402, 263));
-        QCOMPARE(dialog->Label2->text(), QStringLiteral("Fiel Type :"));
-        QCOMPARE(dialog->btnOpen->geometry(), QRect(312, 200, 81, 25));
-        QCOMPARE(dialog->Combo1->currentText(), QStringLiteral("BitMap files (*.bmp)"));
-        QCOMPARE(dialog->Combo1->currentIndex(), -1);
-        QVERIFY(dialog->FileName->text().isEmpty());
-        QCOMPARE(dialog->Dir1->path(), QDir::toNativeSeparators(QDir::currentPath()));
-        QVERIFY(!p.form1().isEnabled());
-        QVERIFY(dialog->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), dialog->Drive1);
+        QCOMPARE(Of(*dialog)->windowTitle(), QStringLiteral("Open File"));
+        QCOMPARE(Of(*dialog)->size(), QSize(402, 263));
+        QCOMPARE(Of(dialog->Label2)->text(), QStringLiteral("Fiel Type :"));
+        QCOMPARE(Of(dialog->btnOpen)->geometry(), QRect(312, 200, 81, 25));
+        QCOMPARE(Of(dialog->Combo1)->currentText(), QStringLiteral("BitMap files (*.bmp)"));
+        QCOMPARE(Of(dialog->Combo1)->currentIndex(), -1);
+        QVERIFY(Of(dialog->FileName)->text().isEmpty());
+        QCOMPARE(Of(dialog->Dir1)->path(), QDir::toNativeSeparators(QDir::currentPath()));
+        QVERIFY(!Of(p.form1())->isEnabled());
+        QVERIFY(Of(*dialog)->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), Of(dialog->Drive1));
         // While it is open the main window takes no keys.
-        QTest::keyClick(p.form1().windowHandle(), Qt::Key_F4);
+        QTest::keyClick(Of(p.form1())->windowHandle(), Qt::Key_F4);
         QVERIFY(p.dialogs.messages.isEmpty());
-        dialog->resize(800, 600);
-        QCOMPARE(dialog->btnOpen->geometry(), QRect(312, 200, 81, 25));
+        Of(*dialog)->resize(800, 600);
+        QCOMPARE(Of(dialog->btnOpen)->geometry(), QRect(312, 200, 81, 25));
     }
 
     void tabOrder() {
         StartedProgram p;
         cd* d = OpenFileWindow(p);
         QList<QWidget*> order;
-        QWidget* w = d->Drive1;
+        QWidget* w = Of(d->Drive1);
         for (int i = 0; i < 7; ++i) {
             order << w;
             w = w->nextInFocusChain();
-            while (w->focusPolicy() == Qt::NoFocus || !d->isAncestorOf(w) ||
-                   (w->parentWidget() != d)) {
+            while (w->focusPolicy() == Qt::NoFocus || !Of(*d)->isAncestorOf(w) ||
+                   (w->parentWidget() != Of(*d))) {
                 w = w->nextInFocusChain();
             }
         }
-        QCOMPARE(order, (QList<QWidget*>{d->Drive1, d->Dir1, d->File1, d->FileName, d->btnOpen,
-                                         d->btnCancel, d->Combo1}));
+        QCOMPARE(order, (QList<QWidget*>{Of(d->Drive1), Of(d->Dir1), Of(d->File1), Of(d->FileName),
+                                         Of(d->btnOpen), Of(d->btnCancel), Of(d->Combo1)}));
     }
 
     void listsFollowTheFolderAndNameTheChosenFile() {
         StartedProgram p;
         MakeTree(p.folder.path());
         cd* d = OpenFileWindow(p);
-        QVERIFY(Texts(d->Dir1).contains("pics"));
-        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));
+        QVERIFY(Texts(Of(d->Dir1)).contains("pics"));
+        DoubleClick(Of(d->Dir1), Item(Of(d->Dir1), "pics"));
         const QString pics = QDir::toNativeSeparators(p.folder.filePath("pics"));
-        QCOMPARE(d->Dir1->path(), pics);
-        QCOMPARE(d->FileName->text(), pics);
-        QCOMPARE(Texts(d->File1), (QStringList{"logo.bmp", "SHOUT.BMP"}));
-        QVERIFY(Texts(d->Dir1).contains("sub"));
+        QCOMPARE(Of(d->Dir1)->path(), pics);
+        QCOMPARE(Of(d->FileName)->text(), pics);
+        QCOMPARE(Texts(Of(d->File1)), (QStringList{"logo.bmp", "SHOUT.BMP"}));
+        QVERIFY(Texts(Of(d->Dir1)).contains("sub"));
 
-        Click(d->File1, Item(d->File1, "SHOUT.BMP"));
-        QCOMPARE(d->FileName->text(), pics + QDir::separator() + "SHOUT.BMP");
+        Click(Of(d->File1), Item(Of(d->File1), "SHOUT.BMP"));
+        QCOMPARE(Of(d->FileName)->text(), pics + QDir::separator() + "SHOUT.BMP");
 
-        d->Combo1->addItem("Everything");
+        Of(d->Combo1)->addItem("Everything");
         // Picking a type sets the pattern of its index; an index with no pattern lists all.
-        QTest::keyClick(d->Combo1, Qt::Key_Down);
-        emit d->Combo1->activated(1);
-        QCOMPARE(Texts(d->File1).size(), 3);
+        QTest::keyClick(Of(d->Combo1), Qt::Key_Down);
+        emit Of(d->Combo1)->activated(1);
+        QCOMPARE(Texts(Of(d->File1)).size(), 3);
     }
 
     void chosenDriveIsLeftInTheFileName() {
         StartedProgram p;
         cd* d = OpenFileWindow(p);
-        const int other = d->Drive1->currentIndex() == 0 ? 1 : 0;
-        if (d->Drive1->count() <= other) {
+        const int other = Of(d->Drive1)->currentIndex() == 0 ? 1 : 0;
+        if (Of(d->Drive1)->count() <= other) {
             QSKIP("this machine shows one drive only");
         }
-        d->Drive1->setCurrentIndex(other);
-        emit d->Drive1->activated(other);
-        QCOMPARE(d->FileName->text(), d->Drive1->itemText(other));
-        QCOMPARE(d->Dir1->path(),
-                 QDir::toNativeSeparators(QDir(d->Drive1->itemText(other)).absolutePath()));
+        Of(d->Drive1)->setCurrentIndex(other);
+        emit Of(d->Drive1)->activated(other);
+        QCOMPARE(Of(d->FileName)->text(), Of(d->Drive1)->itemText(other));
+        QCOMPARE(Of(d->Dir1)->path(),
+                 QDir::toNativeSeparators(QDir(Of(d->Drive1)->itemText(other)).absolutePath()));
     }
 
     void repickingTheDriveShownKeepsTheFolder() {
         StartedProgram p;
         MakeTree(p.folder.path());
         cd* d = OpenFileWindow(p);
-        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));
-        const QString pics = d->Dir1->path();
-        const int shown = d->Drive1->currentIndex();
+        DoubleClick(Of(d->Dir1), Item(Of(d->Dir1), "pics"));
+        const QString pics = Of(d->Dir1)->path();
+        const int shown = Of(d->Drive1)->currentIndex();
         QVERIFY(shown >= 0);
-        d->Drive1->setCurrentIndex(shown);
-        emit d->Drive1->activated(shown);
-        QCOMPARE(d->Dir1->path(), pics);
-        QCOMPARE(d->FileName->text(), pics);
-        QCOMPARE(Texts(d->File1), (QStringList{"logo.bmp", "SHOUT.BMP"}));
+        Of(d->Drive1)->setCurrentIndex(shown);
+        emit Of(d->Drive1)->activated(shown);
+        QCOMPARE(Of(d->Dir1)->path(), pics);
+        QCOMPARE(Of(d->FileName)->text(), pics);
+        QCOMPARE(Texts(Of(d->File1)), (QStringList{"logo.bmp", "SHOUT.BMP"}));
     }
 
     void arrowKeysChooseTheFileAsClicksDo() {
         StartedProgram p;
         MakeTree(p.folder.path());
         cd* d = OpenFileWindow(p);
-        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));
-        const QString pics = d->Dir1->path() + QDir::separator();
-        d->File1->setFocus();
-        QTest::keyClick(d->File1, Qt::Key_End);
-        QCOMPARE(d->FileName->text(), pics + "SHOUT.BMP");
-        QTest::keyClick(d->File1, Qt::Key_Up);
-        QCOMPARE(d->FileName->text(), pics + "logo.bmp");
-        QTest::keyClick(d->File1, Qt::Key_Down);
-        QCOMPARE(d->FileName->text(), pics + "SHOUT.BMP");
-        QTest::keyClick(d->File1, Qt::Key_Home);
-        QCOMPARE(d->FileName->text(), pics + "logo.bmp");
-        QTest::mouseClick(d->btnOpen, Qt::LeftButton);
+        DoubleClick(Of(d->Dir1), Item(Of(d->Dir1), "pics"));
+        const QString pics = Of(d->Dir1)->path() + QDir::separator();
+        Of(d->File1)->setFocus();
+        QTest::keyClick(Of(d->File1), Qt::Key_End);
+        QCOMPARE(Of(d->FileName)->text(), pics + "SHOUT.BMP");
+        QTest::keyClick(Of(d->File1), Qt::Key_Up);
+        QCOMPARE(Of(d->FileName)->text(), pics + "logo.bmp");
+        QTest::keyClick(Of(d->File1), Qt::Key_Down);
+        QCOMPARE(Of(d->FileName)->text(), pics + "SHOUT.BMP");
+        QTest::keyClick(Of(d->File1), Qt::Key_Home);
+        QCOMPARE(Of(d->FileName)->text(), pics + "logo.bmp");
+        QTest::mouseClick(Of(d->btnOpen), Qt::LeftButton);
         QTRY_VERIFY(p.form1().openFileWindow() == nullptr);
         QCOMPARE(Module1::ImageData.size(), std::size_t(252));  // the file the keys chose
     }
@@ -229,11 +226,12 @@ private slots:
     void labelsShowWhole() {
         StartedProgram p;
         cd* d = OpenFileWindow(p);
-        const QList<QPair<QLabel*, QWidget*>> labels = {
-            {d->Label3, d->Drive1}, {d->Label1, d->FileName}, {d->Label2, d->Combo1}};
-        QCOMPARE(d->Label1->text(), QStringLiteral("File Name :"));
-        QCOMPARE(d->Label2->text(), QStringLiteral("Fiel Type :"));
-        QCOMPARE(d->Label1->geometry(), QRect(8, 200, 65, 17));
+        const QList<QPair<QLabel*, QWidget*>> labels = {{Of(d->Label3), Of(d->Drive1)},
+                                                        {Of(d->Label1), Of(d->FileName)},
+                                                        {Of(d->Label2), Of(d->Combo1)}};
+        QCOMPARE(Of(d->Label1)->text(), QStringLiteral("File Name :"));
+        QCOMPARE(Of(d->Label2)->text(), QStringLiteral("Fiel Type :"));
+        QCOMPARE(Of(d->Label1)->geometry(), QRect(8, 200, 65, 17));
         for (const auto& [label, beside] : labels) {
             const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
             QVERIFY2(label->x() + width <= beside->x(), qPrintable(label->text()));
@@ -243,14 +241,14 @@ private slots:
     void fileInTheRootFolderGetsADoubledSeparator() {
         StartedProgram p;
         cd* d = OpenFileWindow(p);
-        d->Dir1->setPath(QDir::rootPath());
-        d->File1->setPattern("*");
-        if (d->File1->count() == 0) {
+        Of(d->Dir1)->setPath(QDir::rootPath());
+        Of(d->File1)->setPattern("*");
+        if (Of(d->File1)->count() == 0) {
             QSKIP("the root folder holds no file here");
         }
-        Click(d->File1, d->File1->item(0));
-        QCOMPARE(d->FileName->text(), QDir::toNativeSeparators(QDir::rootPath()) +
-                                          QDir::separator() + d->File1->item(0)->text());
+        Click(Of(d->File1), Of(d->File1)->item(0));
+        QCOMPARE(Of(d->FileName)->text(), QDir::toNativeSeparators(QDir::rootPath()) +
+                                              QDir::separator() + Of(d->File1)->item(0)->text());
     }
 
     void closing_data() {
@@ -267,22 +265,22 @@ private slots:
         StartedProgram p;
         MakeTree(p.folder.path());
         cd* d = OpenFileWindow(p);
-        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));
-        QListWidgetItem* logo = Item(d->File1, "logo.bmp");
+        DoubleClick(Of(d->Dir1), Item(Of(d->Dir1), "pics"));
+        QListWidgetItem* logo = Item(Of(d->File1), "logo.bmp");
         if (how == "double-click") {
-            DoubleClick(d->File1, logo);
+            DoubleClick(Of(d->File1), logo);
         } else {
-            Click(d->File1, logo);
+            Click(Of(d->File1), logo);
             if (how == "open") {
-                QTest::mouseClick(d->btnOpen, Qt::LeftButton);
+                QTest::mouseClick(Of(d->btnOpen), Qt::LeftButton);
             } else if (how == "cancel") {
-                QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+                QTest::mouseClick(Of(d->btnCancel), Qt::LeftButton);
             } else {
-                d->close();
+                Of(*d)->close();
             }
         }
         QTRY_VERIFY(p.form1().openFileWindow() == nullptr);  // destroyed on close
-        QVERIFY(p.form1().isEnabled());
+        QVERIFY(Of(p.form1())->isEnabled());
         QCOMPARE(QDir::currentPath() == QDir(p.folder.filePath("pics")).canonicalPath(), loads);
         QCOMPARE(Module1::ImageData.empty(), !loads);
         QVERIFY(p.dialogs.messages.isEmpty());
@@ -291,11 +289,11 @@ private slots:
     void enterAndEscPressNoButton() {
         StartedProgram p;
         cd* d = OpenFileWindow(p);
-        d->btnOpen->setFocus();
-        QTest::keyClick(d, Qt::Key_Escape);
-        QTest::keyClick(d->FileName, Qt::Key_Return);
+        Of(d->btnOpen)->setFocus();
+        QTest::keyClick(Of(*d), Qt::Key_Escape);
+        QTest::keyClick(Of(d->FileName), Qt::Key_Return);
         QVERIFY(p.form1().openFileWindow() != nullptr);
-        d->close();
+        Of(*d)->close();
     }
 
     void emptyFileNameKeepsThePicture() {
@@ -303,11 +301,11 @@ private slots:
         QVERIFY(
             Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
         const std::string before = Module1::ImageData;
-        const QImage pic2 = p.form1().Pic2->image();
+        const QImage pic2 = Of(p.form1().Pic2)->image();
         cd* d = OpenFileWindow(p);
-        d->close();
+        Of(*d)->close();
         QCOMPARE(Module1::ImageData, before);
-        QCOMPARE(p.form1().Pic2->image(), pic2);
+        QCOMPARE(Of(p.form1().Pic2)->image(), pic2);
     }
 
     void folderInFileNameIsReportedAndKeepsThePicture() {
@@ -317,8 +315,8 @@ private slots:
             Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
         const std::string before = Module1::ImageData;
         cd* d = OpenFileWindow(p);
-        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));  // FileName now holds the folder
-        d->close();
+        DoubleClick(Of(d->Dir1), Item(Of(d->Dir1), "pics"));  // FileName now holds the folder
+        Of(*d)->close();
         QCOMPARE(p.dialogs.messages.size(), 1);
         QVERIFY(p.dialogs.messages[0].contains("it is a folder"));
         QCOMPARE(Module1::ImageData, before);
@@ -327,10 +325,10 @@ private slots:
     void unreadableFolderShowsEmpty() {
         StartedProgram p;
         cd* d = OpenFileWindow(p);
-        d->Dir1->setPath(p.folder.filePath("gone"));  // removed or never there
-        QCOMPARE(d->File1->count(), 0);
-        QVERIFY(d->isVisible());
-        d->close();
+        Of(d->Dir1)->setPath(p.folder.filePath("gone"));  // removed or never there
+        QCOMPARE(Of(d->File1)->count(), 0);
+        QVERIFY(Of(*d)->isVisible());
+        Of(*d)->close();
     }
 
     // Closing the window makes the chosen folder the current folder of its drive: the
@@ -368,22 +366,26 @@ private slots:
         const QStringList drives{QDir::toNativeSeparators(root),
                                  QDir::toNativeSeparators(root + "/c"),
                                  QDir::toNativeSeparators(root + "/d")};
-        p.form1().currentFolders() = CurrentFolders(drives);
+        std::vector<std::string> roots;
+        for (const QString& drive : drives) {
+            roots.push_back(drive.toStdString());
+        }
+        p.form1().currentFolders() = CurrentFolders(roots);
         const auto native = [&root](const QString& under) {
             return QDir::toNativeSeparators(root + "/" + under);
         };
 
         cd* d = OpenFileWindow(p);
-        QCOMPARE(d->Drive1->count(), 3);
-        QCOMPARE(d->Drive1->drive(), native("c"));
-        d->Dir1->setPath(native(chosen));
-        Click(d->File1, Item(d->File1, "logo.bmp"));
-        QTest::mouseClick(d->btnOpen, Qt::LeftButton);
+        QCOMPARE(Of(d->Drive1)->count(), 3);
+        QCOMPARE(Of(d->Drive1)->drive(), native("c"));
+        Of(d->Dir1)->setPath(native(chosen));
+        Click(Of(d->File1), Item(Of(d->File1), "logo.bmp"));
+        QTest::mouseClick(Of(d->btnOpen), Qt::LeftButton);
         QTRY_VERIFY(p.form1().openFileWindow() == nullptr);
         QCOMPARE(Module1::ImageData.size(), std::size_t(252));  // loaded wherever it lay
         QCOMPARE(QDir::currentPath(), root + "/" + current);
 
-        QTest::keyClick(p.form1().windowHandle(), Qt::Key_F4);
+        QTest::keyClick(Of(p.form1())->windowHandle(), Qt::Key_F4);
         QCOMPARE(QDir(root + "/" + current).entryList({"*-out.smi"}).size(), 1);
         if (current != chosen) {
             QVERIFY(QDir(root + "/" + chosen).entryList({"*-out.smi"}).isEmpty());
@@ -391,17 +393,17 @@ private slots:
 
         // Each drive keeps its own current folder for the rest of the run.
         d = OpenFileWindow(p);
-        QCOMPARE(d->Dir1->path(), native(current));
-        const QString drive = DriveListBox::DriveHolding(drives, native(chosen));
-        const int other = d->Drive1->findText(drive == native("c") ? native("d") : drive);
-        d->Drive1->setCurrentIndex(other);
-        emit d->Drive1->activated(other);
-        QCOMPARE(d->Dir1->path(), drive == native("c") ? native("d") : native(reopened));
-        const int back = d->Drive1->findText(native("c"));
-        d->Drive1->setCurrentIndex(back);
-        emit d->Drive1->activated(back);
-        QCOMPARE(d->Dir1->path(), native(current));
-        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        QCOMPARE(Of(d->Dir1)->path(), native(current));
+        const QString drive = DriveListBoxQt::DriveHolding(drives, native(chosen));
+        const int other = Of(d->Drive1)->findText(drive == native("c") ? native("d") : drive);
+        Of(d->Drive1)->setCurrentIndex(other);
+        emit Of(d->Drive1)->activated(other);
+        QCOMPARE(Of(d->Dir1)->path(), drive == native("c") ? native("d") : native(reopened));
+        const int back = Of(d->Drive1)->findText(native("c"));
+        Of(d->Drive1)->setCurrentIndex(back);
+        emit Of(d->Drive1)->activated(back);
+        QCOMPARE(Of(d->Dir1)->path(), native(current));
+        QTest::mouseClick(Of(d->btnCancel), Qt::LeftButton);
         QTRY_VERIFY(p.form1().openFileWindow() == nullptr);
     }
 
@@ -409,10 +411,10 @@ private slots:
         StartedProgram p;
         MakeTree(p.folder.path());
         cd* d = OpenFileWindow(p);
-        DoubleClick(d->Dir1, Item(d->Dir1, "pics"));
-        DoubleClick(d->File1, Item(d->File1, "logo.bmp"));
+        DoubleClick(Of(d->Dir1), Item(Of(d->Dir1), "pics"));
+        DoubleClick(Of(d->File1), Item(Of(d->File1), "logo.bmp"));
         QTRY_VERIFY(p.form1().openFileWindow() == nullptr);
-        QTest::keyClick(p.form1().windowHandle(), Qt::Key_F4);
+        QTest::keyClick(Of(p.form1())->windowHandle(), Qt::Key_F4);
         const QStringList written = QDir(p.folder.filePath("pics")).entryList({"*-out.smi"});
         QCOMPARE(written.size(), 1);
         QCOMPARE(QFileInfo(p.folder.filePath("pics/" + written[0])).size(), 544);

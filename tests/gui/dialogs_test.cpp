@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "GuiFixture.h"
-#include "shell/controls/Dialogs.h"
+#include "shell/qt/DialogsQt.h"
 #include "windows/form1/PhoneKeys.h"
 
 namespace {
@@ -49,7 +49,7 @@ private slots:
             buttons = int(box->buttons().size());
             box->button(QMessageBox::Ok)->click();
         });
-        dialogs.MsgBox(nullptr, QString::fromStdString(form1text::Help()));
+        dialogs.MsgBox(nullptr, form1text::Help());
         QCOMPARE(title, QStringLiteral("Pelmora"));
         QCOMPARE(icon, int(QMessageBox::NoIcon));
         QCOMPARE(buttons, 1);
@@ -78,7 +78,7 @@ private slots:
             ok ? box->accept() : box->reject();
         });
         const QString prompt = QString::fromUtf8(Module1::TextPrompt);
-        QCOMPARE(dialogs.InputBox(nullptr, prompt), answer);
+        QCOMPARE(QString::fromStdString(dialogs.InputBox(nullptr, prompt.toStdString())), answer);
         QCOMPARE(title, QStringLiteral("Pelmora"));
         QCOMPARE(label, prompt);
     }
@@ -94,9 +94,9 @@ private slots:
         QFETCH(QString, box);
         StartedProgram p;
         Form1& f = p.form1();
-        f.move(60, 40);
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        const QPoint phone = f.mapToGlobal(QRect(4, 0, 191, 275).center());
+        Of(f)->move(60, 40);
+        QVERIFY(QTest::qWaitForWindowExposed(Of(f)));
+        const QPoint phone = Of(f)->mapToGlobal(QRect(4, 0, 191, 275).center());
         QtDialogs dialogs;
         QRect seen;
         WhenModal([&](QWidget* w) {
@@ -104,10 +104,9 @@ private slots:
             w->close();
         });
         if (box == "input") {
-            (void)dialogs.InputBox(&f, QString::fromUtf8(phonekeys::NumberPrompt));
+            (void)dialogs.InputBox(&f, phonekeys::NumberPrompt);
         } else {
-            dialogs.MsgBox(&f,
-                           QStringLiteral("Loaded to phone: Inbox (folder 1), locations 1, 2, 3."));
+            dialogs.MsgBox(&f, "Loaded to phone: Inbox (folder 1), locations 1, 2, 3.");
         }
         // Within a frame's width: the window system adds the frame after the box is placed.
         const QPoint off = seen.center() - phone;
@@ -125,15 +124,16 @@ private slots:
     void leftButtonOnSkinDragsTheWindow() {
         StartedProgram p;
         Form1& f = p.form1();
-        const QPoint start = f.pos();
-        QCursor::setPos(f.pic->mapToGlobal(QPoint(100, 20)));  // where a real pointer would be
-        QTest::mousePress(f.pic, Qt::LeftButton, {}, QPoint(100, 20));
-        QTest::mouseMove(f.pic, QPoint(130, 60));
-        QTest::mouseRelease(f.pic, Qt::LeftButton, {}, QPoint(130, 60));
-        QCOMPARE(f.pos(), start + QPoint(30, 40));
+        const QPoint start = Of(f)->pos();
+        QWidget* pic = Of(f.pic);
+        QCursor::setPos(pic->mapToGlobal(QPoint(100, 20)));  // where a real pointer would be
+        QTest::mousePress(pic, Qt::LeftButton, {}, QPoint(100, 20));
+        QTest::mouseMove(pic, QPoint(130, 60));
+        QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(130, 60));
+        QCOMPARE(Of(f)->pos(), start + QPoint(30, 40));
         // After the release, moving the mouse no longer moves it.
-        QTest::mouseMove(f.pic, QPoint(10, 10));
-        QCOMPARE(f.pos(), start + QPoint(30, 40));
+        QTest::mouseMove(pic, QPoint(10, 10));
+        QCOMPARE(Of(f)->pos(), start + QPoint(30, 40));
     }
 };
 

@@ -10,7 +10,6 @@
 
 #include "GuiFixture.h"
 #include "core/Transliteration.h"
-#include "shell/controls/ControlFont.h"
 #include "windows/cd/cd.h"
 
 namespace {
@@ -45,8 +44,8 @@ Seen Look(const StartedProgram& p) {
         smi += f.endsWith(kSmi) ? 1 : 0;
     }
     return {Module1::ImageData,
-            p.form1().isVisible(),
-            p.form1().Text1()->isVisible(),
+            Of(p.form1())->isVisible(),
+            p.form1().Text1()->Visible(),
             int(p.dialogs.messages.size()),
             smi,
             p.form1().openFileWindow() != nullptr};
@@ -155,7 +154,7 @@ private slots:
         QVERIFY(
             Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
         const Seen before = Look(p);
-        QTest::keyClick(p.form1().windowHandle(), Qt::Key(key), modifiers);
+        QTest::keyClick(Of(p.form1())->windowHandle(), Qt::Key(key), modifiers);
         Expect(effect, before, Look(p), p);
     }
 
@@ -193,7 +192,7 @@ private slots:
         const Seen before = Look(p);
         QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0,
                         QString(QChar(char16_t(key)).toLower()));
-        QCoreApplication::sendEvent(p.form1().windowHandle(), &press);
+        QCoreApplication::sendEvent(Of(p.form1())->windowHandle(), &press);
         Expect(effect, before, Look(p), p);
     }
 
@@ -227,19 +226,19 @@ private slots:
         QFETCH(Effect, effect);
         StartedProgram p;
         Form1& f = p.form1();
-        const QMap<QString, HotSpot*> spots{{"C1", f.C1}, {"C2", f.C2}, {"C3", f.C3},
-                                            {"C4", f.C4}, {"c5", f.c5}, {"C6", f.C6}};
+        const QMap<QString, QWidget*> spots{{"C1", Of(f.C1)}, {"C2", Of(f.C2)}, {"C3", Of(f.C3)},
+                                            {"C4", Of(f.C4)}, {"c5", Of(f.c5)}, {"C6", Of(f.C6)}};
         QVERIFY(
             Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
-        HotSpot* s = spots.value(spot);
-        QCOMPARE(f.L1->text(), QStringLiteral("Pelmora"));
+        QWidget* s = spots.value(spot);
+        QCOMPARE(Of(f.L1)->text(), QStringLiteral("Pelmora"));
         QTest::mouseMove(s, s->rect().center());
-        QCOMPARE(f.L1->text(), hint);
+        QCOMPARE(Of(f.L1)->text(), hint);
         // The hint stays until the pointer crosses the skin itself.
-        QTest::mouseMove(f.Pic1, QPoint(5, 5));
-        QCOMPARE(f.L1->text(), hint);
-        QTest::mouseMove(f.pic, QPoint(100, 20));
-        QCOMPARE(f.L1->text(), QString());
+        QTest::mouseMove(Of(f.Pic1), QPoint(5, 5));
+        QCOMPARE(Of(f.L1)->text(), hint);
+        QTest::mouseMove(Of(f.pic), QPoint(100, 20));
+        QCOMPARE(Of(f.L1)->text(), QString());
 
         const Seen before = Look(p);
         QTest::mouseClick(s, Qt::LeftButton);
@@ -262,7 +261,7 @@ private slots:
             Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
         // Found from the window down, as a screen reader walks it.
         QAccessibleInterface* button = nullptr;
-        QList<QAccessibleInterface*> walk{QAccessible::queryAccessibleInterface(&f)};
+        QList<QAccessibleInterface*> walk{QAccessible::queryAccessibleInterface(Of(f))};
         while (!walk.isEmpty() && button == nullptr) {
             QAccessibleInterface* node = walk.takeFirst();
             if (node->role() == QAccessible::Button && node->text(QAccessible::Name) == hint) {
@@ -273,8 +272,8 @@ private slots:
             }
         }
         QVERIFY2(button != nullptr, qPrintable(hint));
-        const QMap<QString, QObject*> spots{{"C1", f.C1}, {"C2", f.C2}, {"C3", f.C3},
-                                            {"C4", f.C4}, {"c5", f.c5}, {"C6", f.C6}};
+        const QMap<QString, QObject*> spots{{"C1", Of(f.C1)}, {"C2", Of(f.C2)}, {"C3", Of(f.C3)},
+                                            {"C4", Of(f.C4)}, {"c5", Of(f.c5)}, {"C6", Of(f.C6)}};
         QCOMPARE(button->object(), spots.value(spot));
         QCOMPARE(button->text(QAccessible::Description), key);
         QCOMPARE(button->text(QAccessible::Accelerator), key);
@@ -309,9 +308,10 @@ private slots:
         QFETCH(int, charset);
         StartedProgram p;
         Form1& f = p.form1();
-        const QWidget* w = control == "Text1" ? static_cast<QWidget*>(f.Text1()) : f.L1;
-        const FontDescription asked = ControlFont(*w);
-        QCOMPARE(asked.name, name);
+        const Control& c = control == "Text1" ? static_cast<Control&>(*f.Text1()) : f.L1;
+        const QWidget* w = Of(c);
+        const FontDescription asked = c.Font();
+        QCOMPARE(QString::fromStdString(asked.name), name);
         QCOMPARE(asked.pointSize, points);
         QCOMPARE(asked.bold, bold);
         QCOMPARE(int(asked.charset), charset);
@@ -329,48 +329,50 @@ private slots:
 
     void rightButtonOnSkinCloses() {
         StartedProgram p;
-        QTest::mouseClick(p.form1().pic, Qt::RightButton, {}, QPoint(100, 20));
-        QVERIFY(!p.form1().isVisible());
+        QTest::mouseClick(Of(p.form1().pic), Qt::RightButton, {}, QPoint(100, 20));
+        QVERIFY(!Of(p.form1())->isVisible());
     }
 
     void pressOnControlsNeitherDragsNorCloses() {
         StartedProgram p;
         Form1& f = p.form1();
-        f.Text1()->show();
-        for (QWidget* w : QList<QWidget*>{f.L1, f.Pic1, f.Pic2, f.Text1(), f.C1}) {
-            const QPoint at = f.pos();
+        f.Text1()->SetVisible(true);
+        for (QWidget* w :
+             QList<QWidget*>{Of(f.L1), Of(f.Pic1), Of(f.Pic2), Of(*f.Text1()), Of(f.C1)}) {
+            const QPoint at = Of(f)->pos();
             QTest::mousePress(w, Qt::RightButton, {}, QPoint(2, 2));
             QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(2, 2));
-            QVERIFY2(f.isVisible(), w->metaObject()->className());
+            QVERIFY2(Of(f)->isVisible(), w->metaObject()->className());
             QTest::mousePress(w, Qt::LeftButton, {}, QPoint(2, 2));
             QTest::mouseMove(w, QPoint(30, 30));
             QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(30, 30));
-            QCOMPARE(f.pos(), at);
+            QCOMPARE(Of(f)->pos(), at);
         }
     }
 
     void escClosesWhileTextBoxHasFocus() {
         StartedProgram p;
         Form1& f = p.form1();
-        f.Text1()->show();
-        f.Text1()->setFocus();
-        QApplication::setActiveWindow(&f);
-        QTest::keyClick(f.windowHandle(), Qt::Key_Escape);
-        QVERIFY(!f.isVisible());
+        f.Text1()->SetVisible(true);
+        f.Text1()->SetFocus();
+        QApplication::setActiveWindow(Of(f));
+        QTest::keyClick(Of(f)->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!Of(f)->isVisible());
     }
 
     void typingUpdatesTheMessageAtEveryKeystroke() {
         StartedProgram p;
         Form1& f = p.form1();
-        QApplication::setActiveWindow(&f);
-        QTest::keyClick(f.windowHandle(), Qt::Key_T, Qt::ControlModifier);
-        QVERIFY(f.Text1()->isVisible());
-        QTest::mouseClick(f.Text1()->viewport(), Qt::LeftButton);  // the user clicks in to type
-        QVERIFY(f.Text1()->hasFocus());
+        QApplication::setActiveWindow(Of(f));
+        QTest::keyClick(Of(f)->windowHandle(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(f.Text1()->Visible());
+        QTest::mouseClick(Of(*f.Text1())->viewport(),
+                          Qt::LeftButton);  // the user clicks in to type
+        QVERIFY(f.Text1()->HasFocus());
         QTest::keyClicks(QApplication::focusWidget(), "Hi");
         QCOMPARE(Module1::SmsText.view().substr(0, 24),
                  std::string("Hi") + Module1::SignatureSuffix);
-        QTest::keyClick(f.windowHandle(), Qt::Key_T, Qt::ControlModifier);  // hiding keeps it
+        QTest::keyClick(Of(f)->windowHandle(), Qt::Key_T, Qt::ControlModifier);  // hiding keeps it
         QCOMPARE(Module1::SmsText.view().substr(0, 2), std::string("Hi"));
     }
 
@@ -388,25 +390,25 @@ private slots:
         QFETCH(bool, focusOnPreview);
         StartedProgram p;
         Form1& f = p.form1();
-        QApplication::setActiveWindow(&f);
+        QApplication::setActiveWindow(Of(f));
         if (focusOnPreview) {
-            f.Pic2->setFocusPolicy(Qt::StrongFocus);
-            f.Pic2->setFocus();
+            Of(f.Pic2)->setFocusPolicy(Qt::StrongFocus);
+            Of(f.Pic2)->setFocus();
         }
         QWidget* const focused = QApplication::focusWidget();
         QCOMPARE(focused != nullptr, focusOnPreview);
         if (how == "C3") {
-            QTest::mouseClick(f.C3, Qt::LeftButton);
+            QTest::mouseClick(Of(f.C3), Qt::LeftButton);
         } else {
-            QTest::keyClick(f.windowHandle(), Qt::Key_T, Qt::ControlModifier);
+            QTest::keyClick(Of(f)->windowHandle(), Qt::Key_T, Qt::ControlModifier);
         }
-        QVERIFY(f.Text1()->isVisible());
+        QVERIFY(f.Text1()->Visible());
         QCOMPARE(QApplication::focusWidget(), focused);
-        QVERIFY(!f.Text1()->hasFocus());
+        QVERIFY(!f.Text1()->HasFocus());
         // The keys that follow are still the window's, not the message's.
-        QTest::keyClick(f.windowHandle(), Qt::Key_A);
-        QTest::keyClick(f.windowHandle(), Qt::Key_B);
-        QVERIFY(f.Text1()->text().isEmpty());
+        QTest::keyClick(Of(f)->windowHandle(), Qt::Key_A);
+        QTest::keyClick(Of(f)->windowHandle(), Qt::Key_B);
+        QVERIFY(f.Text1()->Text().empty());
     }
 
     void textBoxHolds99WithLineBreaksCountingTwo_data() {
@@ -424,13 +426,13 @@ private slots:
         QFETCH(QString, set);
         QFETCH(QString, kept);
         StartedProgram p;
-        p.form1().Text1()->setText(set);
-        QCOMPARE(p.form1().Text1()->text(), kept);
+        Of(*p.form1().Text1())->setText(set);
+        QCOMPARE(Of(*p.form1().Text1())->text(), kept);
     }
 
     void typingBeyondTheLimitIsRefused() {
         StartedProgram p;
-        MessageTextBox* t = p.form1().Text1();
+        MessageTextBoxQt* t = Of(*p.form1().Text1());
         t->show();
         t->setText(QString(98, 'x'));
         t->moveCursor(QTextCursor::End);
@@ -519,10 +521,10 @@ private slots:
         }
         StartedProgram p;
         Form1& f = p.form1();
-        MessageTextBox* t = f.Text1();
+        MessageTextBoxQt* t = Of(*f.Text1());
         t->show();
         t->setText(before);
-        f.L1->setText(QStringLiteral("Pelmora"));
+        Of(f.L1)->setText(QStringLiteral("Pelmora"));
         t->moveCursor(QTextCursor::End);
         if (how == "paste") {
             QApplication::clipboard()->setText(input);
@@ -536,7 +538,7 @@ private slots:
             }
         }
         QCOMPARE(t->text(), kept);
-        QCOMPARE(f.L1->text(), hint);
+        QCOMPARE(Of(f.L1)->text(), hint);
         const pelmora::TextItem item = Module1::SmsItem();
         QCOMPARE(item.encoding == pelmora::TextEncoding::kUcs2, unicode);
         const QString carried =
@@ -548,7 +550,7 @@ private slots:
     // With the last letter beyond ISO-8859-1 gone, the box holds 99 again.
     void latinLimitComesBackWithTheLastCyrillicLetter() {
         StartedProgram p;
-        MessageTextBox* t = p.form1().Text1();
+        MessageTextBoxQt* t = Of(*p.form1().Text1());
         t->show();
         t->setText("Ж" + QString(37, 'x'));
         QCOMPARE(t->encoding(), pelmora::TextEncoding::kUcs2);
@@ -570,7 +572,7 @@ private slots:
     void longHintsReadWhole() {
         QFETCH(QString, hint);
         StartedProgram p;
-        QLabel* line = p.form1().L1;
+        QLabel* line = Of(p.form1().L1);
         line->setText(hint);
         const QImage drawn = line->grab().toImage();
         const auto inked = [&drawn](int x) {
@@ -591,13 +593,13 @@ private slots:
 
     void c3BeforeTypingSetsTheSignatureAndSpaces() {
         StartedProgram p;
-        QTest::mouseClick(p.form1().C3, Qt::LeftButton);
+        QTest::mouseClick(Of(p.form1().C3), Qt::LeftButton);
         QCOMPARE(Module1::SmsText.view(), Module1::SignatureSuffix + std::string(99, ' '));
     }
 
     void convertWithoutPicture() {
         StartedProgram p;
-        QTest::keyClick(p.form1().windowHandle(), Qt::Key_F4);
+        QTest::keyClick(Of(p.form1())->windowHandle(), Qt::Key_F4);
         QCOMPARE(p.dialogs.messages, QStringList{"open bmp to convert"});
         QVERIFY(p.files().isEmpty());
     }
@@ -607,26 +609,27 @@ private slots:
         QByteArray block(336, '\0');
         block[0] = char(0x80);  // first stored row, first pixel
         QVERIFY(Module1::LoadBitmap(p.write("a.bmp", block).toStdString()));
-        const QColor dark = p.form1().Pic1->palette().color(QPalette::ButtonText);
+        const QColor dark = Of(p.form1().Pic1)->palette().color(QPalette::ButtonText);
         const QColor clear(255, 128, 64);
-        QCOMPARE(p.form1().Pic1->image().pixelColor(1, 28), dark);
-        QCOMPARE(p.form1().Pic1->image().pixelColor(2, 28), clear);
-        QCOMPARE(p.form1().Pic2->image().pixelColor(1, 1), dark);
-        QCOMPARE(p.form1().Pic2->image().pixelColor(1, 28), clear);
+        QCOMPARE(Of(p.form1().Pic1)->image().pixelColor(1, 28), dark);
+        QCOMPARE(Of(p.form1().Pic1)->image().pixelColor(2, 28), clear);
+        QCOMPARE(Of(p.form1().Pic2)->image().pixelColor(1, 1), dark);
+        QCOMPARE(Of(p.form1().Pic2)->image().pixelColor(1, 28), clear);
     }
 
     void windowIsFramelessAtItsSizeWithSkinShape() {
         StartedProgram p;
         Form1& f = p.form1();
-        QVERIFY(f.windowFlags().testFlag(Qt::FramelessWindowHint));
-        QCOMPARE(f.size(), QSize(312, 340));
-        QCOMPARE(f.windowTitle(), QStringLiteral("Pelmora v1.01"));
-        QCOMPARE(f.pic->geometry(), QRect(0, 0, 198, 278));
-        QCOMPARE(f.Text1()->geometry(), QRect(40, 88, 116, 89));
-        QCOMPARE(f.c5->geometry(), QRect(88, 248, 25, 25));
-        QVERIFY(f.mask().contains(QPoint(100, 100)));
-        QVERIFY(!f.mask().contains(QPoint(1, 1)));      // cyan corner
-        QVERIFY(!f.mask().contains(QPoint(250, 300)));  // beyond the skin
+        const QWidget* w = Of(f);
+        QVERIFY(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(w->size(), QSize(312, 340));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pelmora v1.01"));
+        QCOMPARE(Of(f.pic)->geometry(), QRect(0, 0, 198, 278));
+        QCOMPARE(Of(*f.Text1())->geometry(), QRect(40, 88, 116, 89));
+        QCOMPARE(Of(f.c5)->geometry(), QRect(88, 248, 25, 25));
+        QVERIFY(w->mask().contains(QPoint(100, 100)));
+        QVERIFY(!w->mask().contains(QPoint(1, 1)));      // cyan corner
+        QVERIFY(!w->mask().contains(QPoint(250, 300)));  // beyond the skin
     }
 };
 

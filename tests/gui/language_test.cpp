@@ -48,9 +48,9 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, box);
         StartedProgram p;
-        QCOMPARE(p.form1().windowTitle(), QStringLiteral("Pelmora v1.01"));
-        QCOMPARE(p.form1().L1->text(), QStringLiteral("Pelmora"));
-        QTest::keyClick(p.form1().windowHandle(), Qt::Key(key));
+        QCOMPARE(Of(p.form1())->windowTitle(), QStringLiteral("Pelmora v1.01"));
+        QCOMPARE(Of(p.form1().L1)->text(), QStringLiteral("Pelmora"));
+        QTest::keyClick(Of(p.form1())->windowHandle(), Qt::Key(key));
         QCOMPARE(p.dialogs.messages.size(), 1);
         QVERIFY2(p.dialogs.messages[0].startsWith(box), qPrintable(p.dialogs.messages[0]));
         if (key == Qt::Key_F1) {
@@ -62,8 +62,8 @@ private slots:
 
     void hotSpotHintsStayAsTheyAre() {
         StartedProgram p;
-        QTest::mouseMove(p.form1().C1, p.form1().C1->rect().center());
-        QCOMPARE(p.form1().L1->text(), QStringLiteral("Open bmp file"));
+        QTest::mouseMove(Of(p.form1().C1), Of(p.form1().C1)->rect().center());
+        QCOMPARE(Of(p.form1().L1)->text(), QStringLiteral("Open bmp file"));
     }
 
     // F6's own texts are Russian, and a refusal starts with a capital letter in Cyrillic too.
@@ -78,7 +78,7 @@ private slots:
         StartedProgram p(std::string(), {"abc"});
         QVERIFY(
             Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
-        QTest::keyClick(p.form1().windowHandle(), Qt::Key_F6);
+        QTest::keyClick(Of(p.form1())->windowHandle(), Qt::Key_F6);
         QCOMPARE(p.dialogs.prompts,
                  QStringList{QStringLiteral(
                      "На какой номер отправить? Цифры, для международного номера — с + впереди.")});

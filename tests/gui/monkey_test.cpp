@@ -53,31 +53,31 @@ private slots:
             {Qt::Key_I, Qt::ControlModifier},  // the recorded file dialog is cancelled
             {Qt::Key_A, {}},
         };
-        const QList<HotSpot*> spots = {f.C1, f.C2, f.C3, f.C4, f.c5, f.C6};
+        const QList<QWidget*> spots = {Of(f.C1), Of(f.C2), Of(f.C3), Of(f.C4), Of(f.c5), Of(f.C6)};
 
         for (int event = 0; event < events; ++event) {
             const auto boxesBefore = p.dialogs.messages.size();
             QString what;
-            if (!f.isVisible()) {
-                f.show();  // closed by the last event: start using it again
+            if (!Of(f)->isVisible()) {
+                Of(f)->show();  // closed by the last event: start using it again
             }
             if (cd* d = f.openFileWindow()) {
                 // The Open File window is up: fill in a name or not, then close it somehow.
                 switch (pick(4)) {
                     case 0:
-                        d->FileName->setText(files[pick(int(files.size()))]);
+                        Of(d->FileName)->setText(files[pick(int(files.size()))]);
                         what = "open file: name a file";
                         break;
                     case 1:
-                        QTest::mouseClick(d->btnOpen, Qt::LeftButton);
+                        QTest::mouseClick(Of(d->btnOpen), Qt::LeftButton);
                         what = "open file: Open";
                         break;
                     case 2:
-                        QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+                        QTest::mouseClick(Of(d->btnCancel), Qt::LeftButton);
                         what = "open file: Cancel";
                         break;
                     default:
-                        d->close();
+                        Of(*d)->close();
                         what = "open file: close box";
                 }
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -85,7 +85,7 @@ private slots:
                 switch (pick(6)) {
                     case 0: {
                         const auto& [key, modifiers] = keys[pick(int(keys.size()))];
-                        QTest::keyClick(f.windowHandle(), key, modifiers);
+                        QTest::keyClick(Of(f)->windowHandle(), key, modifiers);
                         what = QString("key %1").arg(key, 0, 16);
                         break;
                     }
@@ -94,12 +94,13 @@ private slots:
                         what = "hot spot";
                         break;
                     case 2:
-                        if (f.Text1()->isVisible()) {
-                            f.Text1()->setFocus();
-                            QTest::keyClicks(f.Text1(), QString(pick(30), QChar('a' + pick(26))));
+                        if (f.Text1()->Visible()) {
+                            f.Text1()->SetFocus();
+                            QTest::keyClicks(Of(*f.Text1()),
+                                             QString(pick(30), QChar('a' + pick(26))));
                             what = "typing";
                         } else {
-                            QTest::mouseClick(f.C3, Qt::LeftButton);
+                            QTest::mouseClick(Of(f.C3), Qt::LeftButton);
                             what = "text box";
                         }
                         break;
@@ -110,14 +111,14 @@ private slots:
                     case 4: {
                         // A click or a short stroke on the phone preview, inside or off its grid.
                         const QPoint from(pick(75), pick(31));
-                        QTest::mousePress(f.Pic2, Qt::LeftButton, {}, from);
-                        QTest::mouseMove(f.Pic2, QPoint(pick(75), pick(31)));
-                        QTest::mouseRelease(f.Pic2, Qt::LeftButton, {}, from);
+                        QTest::mousePress(Of(f.Pic2), Qt::LeftButton, {}, from);
+                        QTest::mouseMove(Of(f.Pic2), QPoint(pick(75), pick(31)));
+                        QTest::mouseRelease(Of(f.Pic2), Qt::LeftButton, {}, from);
                         what = "drawing";
                         break;
                     }
                     default:
-                        QTest::mouseMove(f.pic, QPoint(pick(198), pick(278)));
+                        QTest::mouseMove(Of(f.pic), QPoint(pick(198), pick(278)));
                         what = "mouse move";
                 }
             }

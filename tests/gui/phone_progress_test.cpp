@@ -117,28 +117,28 @@ private slots:
         user.setInterval(20);
         connect(&user, &QTimer::timeout, [&] {
             ++ticks;
-            auto* box = p.form1().findChild<PhoneProgress*>();
-            if (box == nullptr || !box->isVisible()) {
+            PhoneProgress* box = PhoneProgress::Showing();
+            if (box == nullptr || !box->Visible()) {
                 return;
             }
             ++ticksWithBox;
             if (phone == Phone::Silent && ticksWithBox == 10) {
                 // The window under the box takes no keys: a second F5 or F6 starts nothing.
-                QTest::keyClick(p.form1().windowHandle(), Qt::Key(key));
-                lineSeen = box->line();
+                QTest::keyClick(Of(p.form1())->windowHandle(), Qt::Key(key));
+                lineSeen = QString::fromStdString(box->line());
                 // Centred on the phone that shows, as every box over the window is.
-                boxOffCentre = box->geometry().center() -
-                               p.form1().mapToGlobal(QRect(4, 0, 191, 275).center());
-                auto* cancel = box->findChild<QPushButton*>();
+                boxOffCentre = Of(*box)->geometry().center() -
+                               Of(p.form1())->mapToGlobal(QRect(4, 0, 191, 275).center());
+                QPushButton* cancel = Of(box->btnCancel);
                 QVERIFY(cancel != nullptr && cancel->text() == "Cancel");
                 QTest::mouseClick(cancel, Qt::LeftButton);
-                lineAfterCancel = box->line();
+                lineAfterCancel = QString::fromStdString(box->line());
             }
         });
         user.start();
         QElapsedTimer took;
         took.start();
-        QTest::keyClick(p.form1().windowHandle(), Qt::Key(key));
+        QTest::keyClick(Of(p.form1())->windowHandle(), Qt::Key(key));
         user.stop();
 
         QCOMPARE(p.dialogs.messages, QStringList{message});
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(arrived, parts);
         QCOMPARE(Module1::ImageData, image);
         QVERIFY(Module1::SmsText.bytes() == text);
-        QVERIFY(p.form1().findChild<PhoneProgress*>() == nullptr);
+        QVERIFY(PhoneProgress::Showing() == nullptr);
     }
 
     // The lines a call reports from its own thread reach the box, and the call sees Cancel.
@@ -174,15 +174,16 @@ private slots:
         QTimer user;
         user.setInterval(20);
         connect(&user, &QTimer::timeout, [&] {
-            auto* box = p.form1().findChild<PhoneProgress*>();
-            if (box == nullptr || (!seen.isEmpty() && seen.back() == box->line())) {
+            PhoneProgress* box = PhoneProgress::Showing();
+            if (box == nullptr ||
+                (!seen.isEmpty() && seen.back() == QString::fromStdString(box->line()))) {
                 return;
             }
-            seen << box->line();
+            seen << QString::fromStdString(box->line());
             firstSeen = true;
-            if (box->line().startsWith("Part 1 ")) {
-                QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
-                seen << box->line();
+            if (QString::fromStdString(box->line()).startsWith("Part 1 ")) {
+                QTest::mouseClick(Of(box->btnCancel), Qt::LeftButton);
+                seen << QString::fromStdString(box->line());
             }
         });
         user.start();

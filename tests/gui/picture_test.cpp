@@ -44,7 +44,7 @@ QByteArray ReadAll(const QString& path) {
 
 // Converts with F4 and gives the bytes written (the newest stored file in the folder).
 QByteArray Convert(StartedProgram& p) {
-    QTest::keyClick(p.form1().windowHandle(), Qt::Key_F4);
+    QTest::keyClick(Of(p.form1())->windowHandle(), Qt::Key_F4);
     const QStringList written =
         QDir(p.folder.path()).entryList({"*-out.smi"}, QDir::Files, QDir::Time);
     return written.isEmpty() ? QByteArray() : ReadAll(p.folder.filePath(written.first()));
@@ -54,10 +54,10 @@ void DropUrls(Form1& form1, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
     QDragEnterEvent enter(QPoint(100, 130), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&form1, &enter);
+    QCoreApplication::sendEvent(Of(form1), &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(100, 130), Qt::CopyAction, &data, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&form1, &drop);
+    QCoreApplication::sendEvent(Of(form1), &drop);
     QTest::qWait(20);  // the file is opened once the drop is over
 }
 
@@ -70,11 +70,11 @@ void Drop(Form1& form1, const QStringList& paths) {
 }
 
 void Click(Form1& f, QPoint pixel) {
-    QTest::mouseClick(f.Pic2, Qt::LeftButton, {}, pixel);
+    QTest::mouseClick(Of(f.Pic2), Qt::LeftButton, {}, pixel);
 }
 
 void Key(Form1& f, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
-    QTest::keyClick(f.windowHandle(), key, modifiers);
+    QTest::keyClick(Of(f)->windowHandle(), key, modifiers);
 }
 
 // A program with the counting picture loaded and a text typed.
@@ -83,7 +83,7 @@ struct Loaded : StartedProgram {
         if (!Module1::LoadBitmap(write("a.bmp", countingBlock()).toStdString())) {
             qFatal("cannot load the picture");
         }
-        form1().Text1()->setText(QStringLiteral("Meet at 8"));
+        Of(*form1().Text1())->setText(QStringLiteral("Meet at 8"));
     }
 };
 
@@ -113,7 +113,8 @@ QImage Drawing(int width, int height) {
 }
 
 // The phone preview as pelmora-cli preview prints a picture: '#' dark, '.' clear.
-QByteArray PreviewText(const PictureBox& pic2) {
+QByteArray PreviewText(const PictureBox& box) {
+    const PictureBoxQt& pic2 = *Of(box);
     const QColor dark = pic2.palette().color(QPalette::ButtonText);
     QByteArray text;
     for (int y = 1; y <= 28; ++y) {
@@ -175,10 +176,10 @@ private slots:
         constexpr std::size_t row5 = 36;  // nine bytes a row
         Module1::ImageData = std::string(252, '\0');
         Module1::ImageData[row5] = char(0x10);  // row 5, column 4 is dark already
-        QTest::mousePress(f.Pic2, Qt::LeftButton, {}, QPoint(2, 5));
-        QTest::mouseMove(f.Pic2, QPoint(30, 5));  // a quick move: every pixel between
-        QTest::mouseMove(f.Pic2, QPoint(30, 8));
-        QTest::mouseRelease(f.Pic2, Qt::LeftButton, {}, QPoint(30, 8));
+        QTest::mousePress(Of(f.Pic2), Qt::LeftButton, {}, QPoint(2, 5));
+        QTest::mouseMove(Of(f.Pic2), QPoint(30, 5));  // a quick move: every pixel between
+        QTest::mouseMove(Of(f.Pic2), QPoint(30, 8));
+        QTest::mouseRelease(Of(f.Pic2), Qt::LeftButton, {}, QPoint(30, 8));
         for (int x = 2; x <= 30; ++x) {
             QVERIFY2(uchar(Module1::ImageData[row5 + std::size_t(x - 1) / 8]) &
                          (0x80U >> unsigned((x - 1) % 8)),
@@ -186,8 +187,8 @@ private slots:
         }
         QVERIFY(uchar(Module1::ImageData[9 * 7 + 3]) & 0x04U);  // (30, 8)
         QVERIFY(!(uchar(Module1::ImageData[row5]) & 0x80U));    // (1, 5) left alone
-        const QColor dark = f.Pic2->palette().color(QPalette::ButtonText);
-        QCOMPARE(f.Pic2->image().pixelColor(17, 5), dark);
+        const QColor dark = Of(f.Pic2)->palette().color(QPalette::ButtonText);
+        QCOMPARE(Of(f.Pic2)->image().pixelColor(17, 5), dark);
         Key(f, Qt::Key_Z);  // the stroke is one step
         QCOMPARE(uchar(Module1::ImageData[row5]), uchar(0x10));
         QCOMPARE(Module1::ImageData.substr(row5 + 1), std::string(252 - 37, '\0'));
@@ -196,12 +197,12 @@ private slots:
     void hintNamesThePixelUnderThePointer() {
         StartedProgram p;
         Form1& f = p.form1();
-        QTest::mouseMove(f.Pic2, QPoint(12, 7));
-        QCOMPARE(f.L1->text(), QStringLiteral("Col 12, Row 7"));
-        QTest::mouseMove(f.Pic2, QPoint(72, 28));
-        QCOMPARE(f.L1->text(), QStringLiteral("Col 72, Row 28"));
-        QTest::mouseMove(f.Pic2, QPoint(40, 31));  // below the picture
-        QCOMPARE(f.L1->text(), QString());
+        QTest::mouseMove(Of(f.Pic2), QPoint(12, 7));
+        QCOMPARE(Of(f.L1)->text(), QStringLiteral("Col 12, Row 7"));
+        QTest::mouseMove(Of(f.Pic2), QPoint(72, 28));
+        QCOMPARE(Of(f.L1)->text(), QStringLiteral("Col 72, Row 28"));
+        QTest::mouseMove(Of(f.Pic2), QPoint(40, 31));  // below the picture
+        QCOMPARE(Of(f.L1)->text(), QString());
     }
 
     // The window's own box, the core's through its platform and the phone keys' say the same
@@ -232,31 +233,31 @@ private slots:
     void undoAndRedoWalkEveryChange() {
         StartedProgram p;
         Form1& f = p.form1();
-        const QImage empty = f.Pic2->image();
+        const QImage empty = Of(f.Pic2)->image();
         std::vector<std::string> states{Module1::ImageData};
-        std::vector<QImage> sources{f.Pic1->image()};
+        std::vector<QImage> sources{Of(f.Pic1)->image()};
         auto remember = [&] {
             states.push_back(Module1::ImageData);
-            sources.push_back(f.Pic1->image());
+            sources.push_back(Of(f.Pic1)->image());
         };
         QVERIFY(
             Module1::LoadBitmap(p.write("a.bmp", StartedProgram::countingBlock()).toStdString()));
         remember();  // loaded from outside the window's commands: no step of its own
         QCOMPARE(f.history().undoSteps(), std::size_t(0));
         states = {Module1::ImageData};
-        sources = {f.Pic1->image()};
+        sources = {Of(f.Pic1)->image()};
         Key(f, Qt::Key_F2, {});
         remember();
         Key(f, Qt::Key_F3, {});
         remember();
         Click(f, QPoint(3, 3));
         remember();
-        QTest::mouseClick(f.C4, Qt::LeftButton);  // converting changes no picture
+        QTest::mouseClick(Of(f.C4), Qt::LeftButton);  // converting changes no picture
         QCOMPARE(f.history().undoSteps(), std::size_t(3));
         for (int i = 2; i >= 0; --i) {
             Key(f, Qt::Key_Z);
             QCOMPARE(Module1::ImageData, states[std::size_t(i)]);
-            QCOMPARE(f.Pic1->image(), sources[std::size_t(i)]);
+            QCOMPARE(Of(f.Pic1)->image(), sources[std::size_t(i)]);
         }
         Key(f, Qt::Key_Z);  // nothing left: nothing changes
         QCOMPARE(Module1::ImageData, states[0]);
@@ -274,22 +275,22 @@ private slots:
     void undoGoesBackToNoPictureAtAll() {
         StartedProgram p;
         Form1& f = p.form1();
-        const QImage pic1 = f.Pic1->image();
-        const QImage pic2 = f.Pic2->image();
+        const QImage pic1 = Of(f.Pic1)->image();
+        const QImage pic2 = Of(f.Pic2)->image();
         Drop(f, {p.write("a.smi", QByteArray())});  // refused: empty
         const QString bmp = p.write("a.bmp", StartedProgram::countingBlock());
         cd* d = nullptr;
         Key(f, Qt::Key_O);
         d = f.openFileWindow();
         QVERIFY(d != nullptr);
-        d->FileName->setText(bmp);
-        d->close();
+        Of(d->FileName)->setText(bmp);
+        Of(*d)->close();
         QTRY_VERIFY(f.openFileWindow() == nullptr);
         QCOMPARE(Module1::ImageData.size(), std::size_t(252));
         Key(f, Qt::Key_Z);
         QVERIFY(Module1::ImageData.empty());
-        QCOMPARE(f.Pic1->image(), pic1);
-        QCOMPARE(f.Pic2->image(), pic2);
+        QCOMPARE(Of(f.Pic1)->image(), pic1);
+        QCOMPARE(Of(f.Pic2)->image(), pic2);
         QCOMPARE(p.dialogs.messages.size(), 1);  // only the refused drop; undo shows no box
     }
 
@@ -312,11 +313,11 @@ private slots:
         Form1& f = p.form1();
         Key(f, Qt::Key_F2, {});
         const std::string inverted = Module1::ImageData;
-        QApplication::setActiveWindow(&f);
+        QApplication::setActiveWindow(Of(f));
         Key(f, Qt::Key_T);
-        QTest::mouseClick(f.Text1()->viewport(), Qt::LeftButton);
-        QVERIFY(f.Text1()->hasFocus());
-        QTest::keyClicks(f.Text1(), "!");
+        QTest::mouseClick(Of(*f.Text1())->viewport(), Qt::LeftButton);
+        QVERIFY(f.Text1()->HasFocus());
+        QTest::keyClicks(Of(*f.Text1()), "!");
         Key(f, Qt::Key_Z);
         QCOMPARE(Module1::ImageData, inverted);
         Key(f, Qt::Key_T);  // hidden: the keys are the picture's again
@@ -331,21 +332,21 @@ private slots:
         QString text;
         {
             Loaded p;
-            p.form1().Text1()->setText(QString::fromUtf8("Café at 8\nbring £5"));
+            Of(*p.form1().Text1())->setText(QString::fromUtf8("Café at 8\nbring £5"));
             Key(p.form1(), Qt::Key_F3, {});
             original = Convert(p);
-            text = p.form1().Text1()->text();
+            text = Of(*p.form1().Text1())->text();
         }
         QCOMPARE(original.size(), 544);
         StartedProgram p;
         Form1& f = p.form1();
         Drop(f, {p.write("again.SMI", original)});
         QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
-        QCOMPARE(f.Text1()->text(), text);
+        QCOMPARE(Of(*f.Text1())->text(), text);
         QCOMPARE(QByteArray::fromStdString(Module1::ImageData),
                  original.mid(233, 124) + original.mid(405, 128));
         const QRect picture(1, 1, 72, 28);  // arrived as the phone shows it
-        QCOMPARE(f.Pic1->image().copy(picture), f.Pic2->image().copy(picture));
+        QCOMPARE(Of(f.Pic1)->image().copy(picture), Of(f.Pic2)->image().copy(picture));
         QCOMPARE(Convert(p), original);
         Key(f, Qt::Key_Z);
         QVERIFY(Module1::ImageData.empty());
@@ -376,9 +377,9 @@ private slots:
         std::string image;
         {
             Loaded p;
-            p.form1().Text1()->setText(typed);
+            Of(*p.form1().Text1())->setText(typed);
             original = Convert(p);
-            text = p.form1().Text1()->text();
+            text = Of(*p.form1().Text1())->text();
             image = Module1::ImageData;
         }
         QCOMPARE(original.size(), 544);
@@ -392,7 +393,7 @@ private slots:
         Form1& f = p.form1();
         Drop(f, {p.write(name, QByteArray::fromStdString(exported))});
         QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
-        QCOMPARE(f.Text1()->text(), text);
+        QCOMPARE(Of(*f.Text1())->text(), text);
         QCOMPARE(Module1::ImageData, image);
         QCOMPARE(Convert(p), original);
     }
@@ -405,7 +406,7 @@ private slots:
         const QByteArray original = Convert(p);  // a text item of 121 zero bytes
         QCOMPARE(original.mid(57, 121), QByteArray(121, '\0'));
         Drop(f, {p.write("b.smi", original)});
-        QCOMPARE(f.Text1()->text(), QString());
+        QCOMPARE(Of(*f.Text1())->text(), QString());
         QCOMPARE(Convert(p), original);
     }
 
@@ -415,7 +416,7 @@ private slots:
         QByteArray original;
         {
             Loaded p;
-            p.form1().Text1()->setText(QString::fromUtf8("Привет,\nмир"));
+            Of(*p.form1().Text1())->setText(QString::fromUtf8("Привет,\nмир"));
             original = Convert(p);
         }
         QCOMPARE(original.size(), 544);
@@ -427,10 +428,10 @@ private slots:
         Form1& f = p.form1();
         Drop(f, {p.write("ru.smi", original)});
         QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
-        QCOMPARE(f.Text1()->text(), QString::fromUtf8("Привет,\r\nмир"));
-        QCOMPARE(f.L1->text(), QStringLiteral("Unicode text: 12 characters"));
+        QCOMPARE(Of(*f.Text1())->text(), QString::fromUtf8("Привет,\r\nмир"));
+        QCOMPARE(Of(f.L1)->text(), QStringLiteral("Unicode text: 12 characters"));
         QCOMPARE(Convert(p), original);
-        f.Text1()->setText(QString::fromUtf8("Пока"));
+        Of(*f.Text1())->setText(QString::fromUtf8("Пока"));
         const pelmora::Inspection again = pelmora::InspectStoredMessage(Convert(p).toStdString());
         QCOMPARE(QString::fromStdU16String(again.ucs2Text),
                  QString::fromUtf8("Пока") + pelmora::kSignatureSuffix);
@@ -454,15 +455,15 @@ private slots:
         const std::string inverted = Module1::ImageData;
         const QString cyrillic = QString::fromUtf8("Привет,\r\nмир");
         const QString latin = QStringLiteral("Privet,\r\nmir");
-        f.Text1()->setText(cyrillic);
+        Of(*f.Text1())->setText(cyrillic);
         if (inBox) {
-            QApplication::setActiveWindow(&f);
+            QApplication::setActiveWindow(Of(f));
             Key(f, Qt::Key_T);
-            QTest::mouseClick(f.Text1()->viewport(), Qt::LeftButton);
-            QVERIFY(f.Text1()->hasFocus());
+            QTest::mouseClick(Of(*f.Text1())->viewport(), Qt::LeftButton);
+            QVERIFY(f.Text1()->HasFocus());
         }
         const auto carries = [&f](const QString& text, pelmora::TextEncoding encoding) {
-            QCOMPARE(f.Text1()->text(), text);
+            QCOMPARE(Of(*f.Text1())->text(), text);
             QCOMPARE(Module1::SmsItem().encoding, encoding);
         };
         Key(f, Qt::Key_L);
@@ -507,7 +508,7 @@ private slots:
         Form1& f = p.form1();
         Key(f, Qt::Key_F2, {});
         const std::string image = Module1::ImageData;
-        const QImage pic1 = f.Pic1->image();
+        const QImage pic1 = Of(f.Pic1)->image();
         const std::string smsText(Module1::SmsText.view());
         const QString path = bytes.isNull() ? p.folder.filePath(name) : p.write(name, bytes);
         Drop(f, {path});
@@ -516,9 +517,9 @@ private slots:
                  qPrintable(p.dialogs.messages[0]));
         QVERIFY2(p.dialogs.messages[0].contains(reason), qPrintable(p.dialogs.messages[0]));
         QCOMPARE(Module1::ImageData, image);
-        QCOMPARE(f.Pic1->image(), pic1);
+        QCOMPARE(Of(f.Pic1)->image(), pic1);
         QCOMPARE(std::string(Module1::SmsText.view()), smsText);
-        QCOMPARE(f.Text1()->text(), QStringLiteral("Meet at 8"));
+        QCOMPARE(Of(*f.Text1())->text(), QStringLiteral("Meet at 8"));
         QCOMPARE(f.history().undoSteps(), std::size_t(1));
         Key(f, Qt::Key_Z);  // the history still holds the F2
         QCOMPARE(Module1::ImageData, pelmora::Inverted(image));
@@ -534,7 +535,7 @@ private slots:
         Form1& f = p.form1();
         Drop(f, {p.write("first.smi", message), p.write("second.smi", QByteArray(3, 'x'))});
         QVERIFY(p.dialogs.messages.isEmpty());
-        QCOMPARE(f.L1->text(), QStringLiteral("First of 2 files"));
+        QCOMPARE(Of(f.L1)->text(), QStringLiteral("First of 2 files"));
         QCOMPARE(QByteArray::fromStdString(Module1::ImageData),
                  message.mid(233, 124) + message.mid(405, 128));
     }
@@ -561,8 +562,8 @@ private slots:
         QVERIFY(picture.save(path));
         Drop(f, {path});
         QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
-        QCOMPARE(PreviewText(*f.Pic2), Cli({"preview", "--auto", "--fit", path}));
-        f.Text1()->setText(QStringLiteral("Meet at 8"));
+        QCOMPARE(PreviewText(f.Pic2), Cli({"preview", "--auto", "--fit", path}));
+        Of(*f.Text1())->setText(QStringLiteral("Meet at 8"));
         const QString cliFile = p.folder.filePath("cli.smi");
         Cli({"convert", "--auto", "--fit", "--text", "Meet at 8", "-q", "-o", cliFile, path});
         QCOMPARE(Convert(p), ReadAll(cliFile));
@@ -670,7 +671,7 @@ private slots:
         QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
         QCOMPARE(Module1::ImageData, expected);
         if (message) {
-            QCOMPARE(f.Text1()->text(), QStringLiteral("Meet at 8"));
+            QCOMPARE(Of(*f.Text1())->text(), QStringLiteral("Meet at 8"));
         }
     }
 
@@ -692,15 +693,15 @@ private slots:
         Key(f, Qt::Key_I);
         QCOMPARE(QByteArray::fromStdString(Module1::ImageData),
                  message.mid(233, 124) + message.mid(405, 128));
-        QCOMPARE(f.Text1()->text(), QStringLiteral("Meet at 8"));
+        QCOMPARE(Of(*f.Text1())->text(), QStringLiteral("Meet at 8"));
         // What export wrote is chosen the same way.
-        f.Text1()->setText(QString());
+        Of(*f.Text1())->setText(QString());
         const auto file = pelmora::FirstBytes<pelmora::kFileSize>(message.toStdString());
         p.dialogs.fileNames << p.write(
             "m.txt",
             QByteArray::fromStdString(pelmora::PduLines(pelmora::SubmitPdus(file, {"123"}, {}))));
         Key(f, Qt::Key_I);
-        QCOMPARE(f.Text1()->text(), QStringLiteral("Meet at 8"));
+        QCOMPARE(Of(*f.Text1())->text(), QStringLiteral("Meet at 8"));
     }
 };
 

@@ -9,10 +9,10 @@
 #include "core/Display.h"
 #include "resources/ResourcePaths.h"
 #include "resources/drawskin/SkinArt.h"
-#include "shell/LoadResPicture.h"
 #include "shell/controls/PictureBox.h"
 #include "shell/mConvert.h"
 #include "shell/mMain.h"
+#include "shell/qt/LoadResPicture.h"
 
 namespace {
 
@@ -33,15 +33,15 @@ QRegion DirectScan(const QImage& image) {
 
 QRegion RegionOf(const QImage& image) {
     PictureBox box;
-    box.setPicture(image);
+    Of(box)->setPicture(image);
     mDeclare::HRGN handle = mConvert::RegionFromPicture(box, mMain::TransparentColor);
-    QRegion region = *handle;
+    QRegion region = *qtwidget::RegionOf(handle);
     mDeclare::DeleteObject(handle);
     return region;
 }
 
 // A picture from rows of characters: '.' cyan, '#' grey, 'c' one step off cyan.
-QImage Picture(const QStringList& rows) {
+QImage PictureOfRows(const QStringList& rows) {
     QImage image(int(rows[0].size()), int(rows.size()), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -163,11 +163,11 @@ private slots:
     }
     void smallPictures() {
         QFETCH(QStringList, rows);
-        const QImage picture = Picture(rows);
+        const QImage picture = PictureOfRows(rows);
         QCOMPARE(RegionOf(picture), DirectScan(picture));
     }
 
-    void allCyanIsEmpty() { QVERIFY(RegionOf(Picture({"...", "..."})).isEmpty()); }
+    void allCyanIsEmpty() { QVERIFY(RegionOf(PictureOfRows({"...", "..."})).isEmpty()); }
 
     // The skin's fixed points: background, phone extent, screen, key markers.
     void skinKeepsItsFixedLayout() {
@@ -224,13 +224,15 @@ private slots:
         QFETCH(QString, control);
         StartedProgram p;
         Form1& f = p.form1();
-        const QMap<QString, QWidget*> controls{
-            {"Text1", f.Text1()}, {"Pic1", f.Pic1}, {"Pic2", f.Pic2}, {"L1", f.L1}};
+        const QMap<QString, QWidget*> controls{{"Text1", Of(*f.Text1())},
+                                               {"Pic1", Of(f.Pic1)},
+                                               {"Pic2", Of(f.Pic2)},
+                                               {"L1", Of(f.L1)}};
         const QRect area = controls.value(control)->geometry();
         const QRgb screen =
             qRgb(pelmora::RedOf(pelmora::kScreenOrange), pelmora::GreenOf(pelmora::kScreenOrange),
                  pelmora::BlueOf(pelmora::kScreenOrange));
-        const QImage shown = f.pic->image();
+        const QImage shown = Of(f.pic)->image();
         const QImage committed(QString::fromUtf8(resources::kSkin));
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
@@ -244,8 +246,8 @@ private slots:
     void controlsOnTheScreenSpanItsWholeArea() {
         StartedProgram p;
         Form1& f = p.form1();
-        const QRect all =
-            f.Text1()->geometry() | f.Pic1->geometry() | f.Pic2->geometry() | f.L1->geometry();
+        const QRect all = Of(*f.Text1())->geometry() | Of(f.Pic1)->geometry() |
+                          Of(f.Pic2)->geometry() | Of(f.L1)->geometry();
         QCOMPARE(all, QRect(QPoint(40, 88), QPoint(160, 192)));
     }
 

@@ -65,7 +65,7 @@ private slots:
         const QByteArray mapped = maps.readAll();
         QVERIFY2(!mapped.contains("/imageformats/"), "an image-format plugin was loaded");
         QVERIFY2(!mapped.contains("libGammu"), "libGammu was loaded");
-        QVERIFY(!p.form1().pic->image().isNull());
+        QVERIFY(!Of(p.form1().pic)->image().isNull());
         QVERIFY(!QGuiApplication::windowIcon().isNull());
     }
 
@@ -124,7 +124,7 @@ private slots:
 
     void noArgumentShowsEmptyPreviewsAndWritesNothing() {
         StartedProgram p;
-        QVERIFY(p.form1().isVisible());
+        QVERIFY(Of(p.form1())->isVisible());
         QVERIFY(Module1::ImageData.empty());
         QVERIFY(p.dialogs.messages.isEmpty());
         QVERIFY(p.files().isEmpty());
@@ -148,9 +148,9 @@ private slots:
         QCOMPARE(p.dialogs.messages.size(), 1);
         QVERIFY(p.dialogs.messages[0].startsWith("Converted to < "));
         QCOMPARE(p.dialogs.windowShownAtBox, (QList<bool>{false, false}));  // before the window
-        QVERIFY(form1.isVisible());
-        QCOMPARE(form1.Text1()->text(), QStringLiteral("Meet at 8"));
-        QVERIFY(form1.Text1()->isHidden());
+        QVERIFY(Of(form1)->isVisible());
+        QCOMPARE(Of(*form1.Text1())->text(), QStringLiteral("Meet at 8"));
+        QVERIFY(Of(*form1.Text1())->isHidden());
 
         const QDir out(p.folder.path());
         const QStringList written = out.entryList({"*-out.smi"});
@@ -165,8 +165,8 @@ private slots:
         QCOMPARE(file.mid(234, 123), QByteArray(123, '\0'));
         // The picture stays loaded, and the previews show it.
         QCOMPARE(uchar(Module1::ImageData[0]), uchar(0x80));
-        QCOMPARE(form1.Pic2->image().pixelColor(1, 1),
-                 form1.Pic2->palette().color(QPalette::ButtonText));
+        QCOMPARE(Of(form1.Pic2)->image().pixelColor(1, 1),
+                 Of(form1.Pic2)->palette().color(QPalette::ButtonText));
     }
 
     // A Cyrillic answer is kept, cut at the Unicode item's 38 so the signature stays whole.
@@ -180,7 +180,7 @@ private slots:
         }
         const QString answer = QString::fromUtf8("Привет, мир! ").repeated(4);  // 52
         StartedProgram p(mMain::CommandLineText({path.toStdString()}), {answer});
-        QCOMPARE(p.form1().Text1()->text(), answer.left(38));
+        QCOMPARE(Of(*p.form1().Text1())->text(), answer.left(38));
         const QStringList written = QDir(p.folder.path()).entryList({"*-out.smi"});
         QCOMPARE(written.size(), 1);
         QFile smi(QDir(p.folder.path()).filePath(written[0]));
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(p.dialogs.messages.size(), 1);
         QVERIFY(p.dialogs.messages[0].contains("/no/such/logo.bmp"));
         QVERIFY(p.dialogs.prompts.isEmpty());
-        QVERIFY(p.form1().isVisible());
+        QVERIFY(Of(p.form1())->isVisible());
     }
 
     void twoCharacterCommandLineLoadsAnEmptyPath() {

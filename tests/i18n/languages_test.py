@@ -76,7 +76,9 @@ for name, environment, args, status, stream, expected in ROWS:
 # What other programs read is the same in every language.
 SAME = [
     ("show --json", ["show", "--json", MESSAGE]),
-    ("export --format pdu", ["export", "--format", "pdu", "--to", "+447700900123", LOGO]),
+    # Pinned: each export otherwise takes a fresh reference.
+    ("export --format pdu", ["export", "--format", "pdu", "--to", "+447700900123", "--reference",
+                             "7", LOGO]),
     ("export --format gammu", ["export", "--format", "gammu", LOGO]),
     ("preview", ["preview", LOGO]),
 ]

@@ -201,12 +201,14 @@ def picture_of(parts):
 @checks.case("three recipients: fakesmsc gets each one's three parts, and gammu links them "
              "into the picture message with its picture and text")
 def three_recipients():
+    recipients = [option for to in RECIPIENTS for option in ("--to", to)]
+    status_, out, err = send("--kannel", URL, "--kannel-credentials", CREDENTIALS,
+                             "--sender", "12345", *recipients, "--text", TEXT,
+                             "--no-signature", BMP)
+    assert status_ == 0, (status_, out, err)
     for to in RECIPIENTS:
-        status_, out, err = send("--kannel", URL, "--kannel-credentials", CREDENTIALS,
-                                 "--sender", "12345", "--to", to, "--text", TEXT,
-                                 "--no-signature", BMP)
-        assert status_ == 0, (status_, out, err)
         assert f"handed to Kannel for {to}: 0: Accepted for delivery" in out, out
+    assert out.splitlines()[-1] == "3 recipients: 3 sent, 0 failed", out
     got = wait_for(9)
     assert len(got) == 9, got
     for to in RECIPIENTS:

@@ -171,9 +171,14 @@ def _():
     data = user_data(stored_file("--text", "Sent"))
     sent = dummy_phone.sent_parts(log)
     assert len(sent) == 3, f"{len(sent)} parts in gammu's log"
+    # The parts carry the fresh reference the state file records, the rest as the file has it.
+    state = os.path.join(os.environ["XDG_STATE_HOME"], "pelmora", "reference")
+    reference = int(open(state).read())
     for k, (number, centre, udh, payload) in enumerate(sent):
         assert number == "+441234567890" and centre == "123456", (number, centre)
-        assert (udh, payload) == data[k], f"part {k + 1} differs"
+        assert udh[9] == reference, f"part {k + 1}: reference {udh[9]}, not {reference}"
+        assert (udh[:9] + udh[10:], payload) == (data[k][0][:9] + data[k][0][10:], data[k][1]), \
+            f"part {k + 1} differs"
 
 
 @checks.case("send --smsc goes through the centre named")
@@ -190,8 +195,9 @@ def decode_pdus(lines):
 
 @checks.case("export --format pdu: gammu decodes three SMS-SUBMITs and links them into our picture")
 def _():
+    # Pinned to the stored file's own reference, the user data is the records' byte for byte.
     code, out, err = run("export", "--format", "pdu", "--to", "+441234567890", "--text",
-                         "Exported", BMP)
+                         "Exported", "--reference", "180", BMP)
     assert code == 0, err
     parts = decode_pdus(out.splitlines())
     data = user_data(stored_file("--text", "Exported"))

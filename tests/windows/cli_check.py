@@ -84,8 +84,9 @@ CONVERSIONS = [
                                "photo.png", "cmyk.jpg"], "paths"),
     ("preview --auto --fit, a GIF", ["preview", "--auto", "--fit", "interlaced.gif"]),
     ("show, a stored message", ["show", "hello.smi"]),
+    # Pinned: each export otherwise takes a fresh reference, on either system.
     ("export --format pdu", ["export", "--format", "pdu", "--to", "+441234567890",
-                             "logo.bmp"]),
+                             "--reference", "7", "logo.bmp"]),
     ("a missing file", ["convert", *OUT, "missing.bmp"]),
     ("a text too long", ["convert", "--text", "x" * 100, *OUT, "logo.bmp"]),
     ("a picture of the wrong size", ["convert", *OUT, "24bit.bmp"]),

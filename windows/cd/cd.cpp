@@ -1,201 +1,144 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/cd/cd.h"
 
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QWindow>
+#include <filesystem>
+#include <system_error>
 
 #include "shell/controls/CurrentFolders.h"
-#include "shell/controls/DirListBox.h"
-#include "shell/controls/DriveListBox.h"
-#include "shell/controls/FileListBox.h"
-#include "shell/mDeclare.h"
 #include "windows/cd/FilterText.h"
 
 namespace {
 
-// Positions in twips, placed at 15 twips a pixel.
-void Put(QWidget* w, int left, int top, int width, int height) {
-    const int x = mDeclare::TwipsPerPixelX();
-    const int y = mDeclare::TwipsPerPixelY();
-    w->setGeometry(left / x, top / y, width / x, height / y);
-}
+// The system's separator between a folder and a name in it.
+const std::string kSeparator{static_cast<char>(std::filesystem::path::preferred_separator)};
 
-// A label whose text would run under the box beside it takes a smaller size of its font,
-// so the whole caption shows whatever the desktop's default font is.
-void FitCaption(QLabel* label, const QWidget* beside) {
-    const int room = beside->x() - label->x();
-    QFont font = label->font();
-    while (font.pointSizeF() > 6 && QFontMetrics(font).horizontalAdvance(label->text()) > room) {
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    }
-    label->setFont(font);
-}
-
-QPushButton* Button(const char* caption, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setAutoDefault(false);  // Enter presses no button
-    button->setDefault(false);
-    return button;
+// The process's current directory, or an empty text when it is gone.
+std::string CurrentDirectory() {
+    std::error_code failed;
+    const std::filesystem::path current = std::filesystem::current_path(failed);
+    return failed ? std::string() : current.string();
 }
 
 }  // namespace
 
-cd::cd(QWidget& form1, CurrentFolders& folders, Loader load)
-    : QDialog(nullptr, Qt::Window), form1_(&form1), folders_(folders), load_(std::move(load)) {
-    // Not a child widget of the main window, which is disabled while this is open, but
-    // kept above it by the window system.
-    setAttribute(Qt::WA_DeleteOnClose);
-    winId();
-    if (form1.windowHandle() != nullptr) {
-        windowHandle()->setTransientParent(form1.windowHandle());
-    }
-    setWindowTitle(QStringLiteral("Open File"));
-    setSizeGripEnabled(true);
-    resize(6030 / mDeclare::TwipsPerPixelX(), 3945 / mDeclare::TwipsPerPixelY());
+cd::cd(Form& form1, CurrentFolders& folders, Loader load, std::function<void()> closed)
+    : Label3(*this, "Drive :"),
+      Drive1(*this, folders.drives()),
+      Dir1(*this),
+      File1(*this),
+      Label1(*this, "File Name :"),
+      FileName(*this),
+      btnOpen(*this, "Open"),
+      Label2(*this, "Fiel Type :"),  // the window's own spelling, kept
+      Combo1(*this),
+      btnCancel(*this, "Cancel"),
+      form1_(form1),
+      folders_(folders),
+      load_(std::move(load)),
+      closed_(std::move(closed)) {
+    SetOwner(form1);
+    SetCaption("Open File");
+    Move(0, 0, 6030, 3945);
 
-    Label3 = new QLabel(QStringLiteral("Drive :"), this);
-    Put(Label3, 120, 120, 615, 255);
-    Drive1 = new DriveListBox(folders_.drives(), this);
-    Put(Drive1, 720, 120, 2415, 315);
-    Dir1 = new DirListBox(this);
-    Put(Dir1, 120, 600, 3015, 2340);
-    File1 = new FileListBox(this);
-    Put(File1, 3240, 120, 2655, 2820);
-    Label1 = new QLabel(QStringLiteral("File Name :"), this);
-    Put(Label1, 120, 3000, 975, 255);
-    FileName = new QLineEdit(this);
-    Put(FileName, 960, 3000, 3495, 285);
-    btnOpen = Button("Open", this);
-    Put(btnOpen, 4680, 3000, 1215, 375);
-    Label2 = new QLabel(QStringLiteral("Fiel Type :"), this);  // the window's own spelling, kept
-    Put(Label2, 120, 3480, 855, 255);
-    Combo1 = new QComboBox(this);
-    Combo1->setEditable(true);  // typing into it changes nothing
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Put(Combo1, 960, 3480, 3495, 315);
-    btnCancel = Button("Cancel", this);
-    Put(btnCancel, 4680, 3480, 1215, 375);
+    Label3.Move(120, 120, 615, 255);
+    Drive1.Move(720, 120, 2415, 315);
+    Dir1.Move(120, 600, 3015, 2340);
+    File1.Move(3240, 120, 2655, 2820);
+    Label1.Move(120, 3000, 975, 255);
+    FileName.Move(960, 3000, 3495, 285);
+    btnOpen.Move(4680, 3000, 1215, 375);
+    Label2.Move(120, 3480, 855, 255);
+    Combo1.Move(960, 3480, 3495, 315);
+    btnCancel.Move(4680, 3480, 1215, 375);
 
-    FitCaption(Label3, Drive1);
-    FitCaption(Label1, FileName);
-    FitCaption(Label2, Combo1);
+    // A caption that would run under the box beside it takes a smaller size of its font.
+    Label3.ShrinkFontToFit(Drive1.Left() - Label3.Left());
+    Label1.ShrinkFontToFit(FileName.Left() - Label1.Left());
+    Label2.ShrinkFontToFit(Combo1.Left() - Label2.Left());
 
-    setTabOrder(Drive1, Dir1);
-    setTabOrder(Dir1, File1);
-    setTabOrder(File1, FileName);
-    setTabOrder(FileName, btnOpen);
-    setTabOrder(btnOpen, btnCancel);
-    setTabOrder(btnCancel, Combo1);
+    SetTabOrder({&Drive1, &Dir1, &File1, &FileName, &btnOpen, &btnCancel, &Combo1});
 
     // The lists start at the current directory, as the window's lists always have.
-    const QString current = QDir::currentPath();
-    Drive1->showDriveOf(current);
-    Dir1->setPath(current);
-    File1->setPath(Dir1->path());
+    const std::string current = CurrentDirectory();
+    Drive1.ShowDriveOf(current);
+    Dir1.SetPath(current);
+    File1.SetPath(Dir1.Path());
 
-    connect(Drive1, &DriveListBox::Change, this, &cd::Drive1_Change);
-    connect(Dir1, &DirListBox::Change, this, &cd::Dir1_Change);
-    connect(File1, &FileListBox::Click, this, &cd::File1_Click);
-    connect(File1, &FileListBox::DblClick, this, &cd::File1_DblClick);
-    connect(Combo1, &QComboBox::activated, this, &cd::Combo1_Click);
-    connect(btnOpen, &QPushButton::clicked, this, &cd::close);
-    connect(btnCancel, &QPushButton::clicked, this, [this] {
+    Drive1.Change = [this] { Drive1_Change(); };
+    Dir1.Change = [this] { Dir1_Change(); };
+    File1.Click = [this] { File1_Click(); };
+    File1.DblClick = [this] { File1_DblClick(); };
+    Combo1.Click = [this](int index) { Combo1_Click(index); };
+    btnOpen.Click = [this] { Unload(); };
+    btnCancel.Click = [this] {
         cancelled_ = true;
-        close();
-    });
+        Unload();
+    };
 
-    if (const QScreen* screen = form1.screen()) {
-        move(screen->geometry().center() - rect().center());
-    }
-    Form_Load();
-    Drive1->setFocus();
+    CentreOnScreen(&form1);
+    cd::Form_Load();  // as VB loads a form before showing it
+    Drive1.SetFocus();
 }
 
 cd::~cd() = default;
 
 void cd::Form_Load() {
-    File1->setPattern(QStringLiteral("*.bmp"));
+    File1.SetPattern("*.bmp");
     const cdfilter::FileTypes types = cdfilter::ReadFilter(cdfilter::FilterText);
     if (types.hasText) {
-        Combo1->setEditText(QString::fromStdString(types.text));
+        Combo1.SetText(types.text);
     }
     for (const std::string& description : types.descriptions) {
-        Combo1->addItem(QString::fromStdString(description));
+        Combo1.AddItem(description);
     }
-    Combo1->setCurrentIndex(-1);  // the description shows; no entry is chosen yet
+    Combo1.SetListIndex(-1);  // the description shows; no entry is chosen yet
     if (types.hasText) {
-        Combo1->setEditText(QString::fromStdString(types.text));
+        Combo1.SetText(types.text);
     }
     patterns_ = types.patterns;
-    if (form1_) {
-        form1_->setEnabled(false);
-    }
+    form1_.SetEnabled(false);
 }
 
 void cd::Combo1_Click(int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < patterns_.size()) {
-        File1->setPattern(QString::fromStdString(patterns_[static_cast<std::size_t>(index)]));
+        File1.SetPattern(patterns_[static_cast<std::size_t>(index)]);
     }
 }
 
 void cd::Drive1_Change() {
-    Dir1->setPath(folders_.CurDir(Drive1->drive()));  // the folder last current there
-    FileName->setText(Drive1->drive());
+    Dir1.SetPath(folders_.CurDir(Drive1.Drive()));  // the folder last current there
+    FileName.SetText(Drive1.Drive());
 }
 
 void cd::Dir1_Change() {
-    File1->setPath(Dir1->path());
-    FileName->setText(Dir1->path());
+    File1.SetPath(Dir1.Path());
+    FileName.SetText(Dir1.Path());
 }
 
 void cd::File1_Click() {
     // Plain joining: a file in a root folder gets a doubled separator, which every system
     // accepts.
-    FileName->setText(Dir1->path() + QDir::separator() + File1->fileName());
+    FileName.SetText(Dir1.Path() + kSeparator + File1.FileName());
 }
 
 void cd::File1_DblClick() {
     File1_Click();
-    close();
-}
-
-void cd::closeEvent(QCloseEvent* event) {
-    if (!unloaded_) {
-        unloaded_ = true;
-        Form_Unload();
-    }
-    event->accept();
+    Unload();
 }
 
 void cd::Form_Unload() {
+    if (unloaded_) {
+        return;
+    }
+    unloaded_ = true;
     if (!cancelled_) {
-        (void)folders_.ChDir(Dir1->path());  // a folder that is gone leaves things as they were
+        (void)folders_.ChDir(Dir1.Path());  // a folder that is gone leaves things as they were
     }
-    if (form1_) {
-        form1_->setEnabled(true);
+    form1_.SetEnabled(true);
+    if (!cancelled_ && !FileName.Text().empty()) {
+        load_(FileName.Text());
     }
-    if (!cancelled_ && !FileName->text().isEmpty()) {
-        load_(FileName->text().toStdString());
-    }
-}
-
-void cd::keyPressEvent(QKeyEvent* event) {
-    // Neither Enter nor Esc presses a button or closes the window.
-    switch (event->key()) {
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            event->ignore();
-            return;
-        default:
-            QDialog::keyPressEvent(event);
+    if (closed_) {
+        closed_();
     }
 }

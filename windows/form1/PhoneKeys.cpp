@@ -58,7 +58,7 @@ pelmora::phone::PartDone Reporting(const ProgressLine& progress, const std::stri
 
 }  // namespace
 
-void StoreInPhone(const pelmora::phone::Setup& setup, QWidget* window) {
+void StoreInPhone(const pelmora::phone::Setup& setup, const Form* window) {
     const std::optional<pelmora::StoredFile> file = CurrentMessage();
     if (!file) {
         return;
@@ -84,7 +84,7 @@ void StoreInPhone(const pelmora::phone::Setup& setup, QWidget* window) {
                                     pelmora::phone::NumberList(s.locations)));
 }
 
-void SendThroughPhone(const pelmora::phone::Setup& setup, QWidget* window) {
+void SendThroughPhone(const pelmora::phone::Setup& setup, const Form* window) {
     const std::optional<pelmora::StoredFile> file = CurrentMessage();
     if (!file) {
         return;

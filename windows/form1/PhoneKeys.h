@@ -4,7 +4,7 @@
 #include "core/Translate.h"
 #include "core/phone/Phone.h"
 
-class QWidget;
+class Form;
 
 // The window's two phone commands, on the message F4 would write: the template, SmsText and
 // ImageData. They talk to the user through the core's platform (its message and input boxes)
@@ -14,10 +14,10 @@ class QWidget;
 namespace phonekeys {
 
 // F5: puts the message into the phone's inbox, as received, and says where it went.
-void StoreInPhone(const pelmora::phone::Setup& setup = {}, QWidget* window = nullptr);
+void StoreInPhone(const pelmora::phone::Setup& setup = {}, const Form* window = nullptr);
 
 // F6: asks for the recipient's number, sends the message to it and says what went out.
-void SendThroughPhone(const pelmora::phone::Setup& setup = {}, QWidget* window = nullptr);
+void SendThroughPhone(const pelmora::phone::Setup& setup = {}, const Form* window = nullptr);
 
 // The hint line's text while each runs.
 inline const char* const StoreHint = pelmora::N_("Load to phone");

@@ -1,78 +1,94 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/form1/PhoneProgress.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <thread>
 
 #include "shell/controls/Dialogs.h"
+#include "shell/controls/UiThread.h"
 
-PhoneProgress::PhoneProgress(QWidget* parent, const QString& line)
-    : QDialog(parent),
-      line_(new QLabel(line, this)),
-      cancelButton_(new QPushButton("Cancel", this)) {
-    setWindowTitle(kAppTitle);
-    setModal(true);
-    line_->setMinimumWidth(line_->fontMetrics().averageCharWidth() * 48);
-    line_->setWordWrap(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancelButton_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(line_);
-    layout->addLayout(buttons);
-    connect(cancelButton_, &QPushButton::clicked, this, &PhoneProgress::reject);
+namespace {
+
+PhoneProgress* showing = nullptr;
+
+}  // namespace
+
+PhoneProgress::PhoneProgress(const Form& owner, const std::string& line)
+    : Form(BorderStyle::FixedDialog), Line(*this, line), btnCancel(*this, "Cancel") {
+    SetOwner(owner);
+    SetCaption(kAppTitle);
+    // Room for two lines of some 48 characters, and Cancel below them at the right.
+    Move(0, 0, 5400, 1500);
+    Line.Move(165, 165, 5070, 600);
+    btnCancel.Move(4035, 900, 1200, 375);
+    Line.SetWordWrap(true);
+    btnCancel.Click = [this] { RequestCancel(); };
+    SetKeyPreview(true);
+    showing = this;
 }
 
-void PhoneProgress::SetLine(const QString& line) {
-    if (!cancel_.Requested()) {
-        line_->setText(line);
+PhoneProgress::~PhoneProgress() {
+    if (showing == this) {
+        showing = nullptr;
     }
 }
 
-QString PhoneProgress::line() const {
-    return line_->text();
+PhoneProgress* PhoneProgress::Showing() {
+    return showing;
+}
+
+void PhoneProgress::SetLine(const std::string& line) {
+    if (!cancel_.Requested()) {
+        Line.SetCaption(line);
+    }
 }
 
 void PhoneProgress::Finish() {
     finished_ = true;
-    accept();
+    Unload();
 }
 
-void PhoneProgress::reject() {
+void PhoneProgress::Form_KeyDown(int KeyCode, int Shift) {
+    (void)Shift;
+    if (KeyCode == 27) {
+        RequestCancel();
+    }
+}
+
+void PhoneProgress::Form_QueryUnload(bool& cancel) {
+    if (!finished_) {
+        cancel = true;  // the box goes when the call has returned
+        RequestCancel();
+    }
+}
+
+void PhoneProgress::RequestCancel() {
     if (finished_) {
-        QDialog::reject();
         return;
     }
     cancel_.Request();
-    line_->setText(kCancelling);
-    cancelButton_->setEnabled(false);
+    Line.SetCaption(kCancelling);
+    btnCancel.SetEnabled(false);
 }
 
 namespace phonekeys {
 
-void RunOffTheEventThread(QWidget* window, const std::string& firstLine, const PhoneCall& call) {
+void RunOffTheEventThread(const Form* window, const std::string& firstLine, const PhoneCall& call) {
     if (window == nullptr) {
         pelmora::phone::Cancel never;
         call(never, [](const std::string&) {});
         return;
     }
-    PhoneProgress box(window, QString::fromStdString(firstLine));
-    // The worker reaches the box only through queued calls, run on this thread in order,
-    // the last of which closes it; the box outlives the worker.
+    PhoneProgress box(*window, firstLine);
+    // The worker reaches the box only through calls run on the forms' thread in order, the
+    // last of which closes it; the box outlives the worker.
     std::thread worker([&box, &call] {
         call(box.cancel(), [&box](const std::string& line) {
-            QMetaObject::invokeMethod(
-                &box, [&box, text = QString::fromStdString(line)] { box.SetLine(text); },
-                Qt::QueuedConnection);
+            RunOnUiThread(box, [&box, line] { box.SetLine(line); });
         });
-        QMetaObject::invokeMethod(
-            &box, [&box] { box.Finish(); }, Qt::QueuedConnection);
+        RunOnUiThread(box, [&box] { box.Finish(); });
     });
-    CentreOnParent(box);
-    box.exec();
+    box.CentreOn(*window);
+    box.ShowModal();
     worker.join();
 }
 
