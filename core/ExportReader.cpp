@@ -257,7 +257,8 @@ Result<std::vector<Part>> PartsOfAtCommands(std::string_view bytes, const std::s
         }
     }
     std::vector<std::string_view> pdus;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    // Each part is two lines: the command, then its PDU.
+    for (std::size_t i = 1; i < lines.size(); i += 2) {
         const std::string command = Lower(lines[i]);
         if (command.rfind("at+cmgs=", 0) != 0) {
             return Refused(path,
@@ -280,7 +281,6 @@ Result<std::vector<Part>> PartsOfAtCommands(std::string_view bytes, const std::s
                              std::string(lines[i].substr(8)), TpduLength(*bytesOfPdu)));
         }
         pdus.push_back(pdu);
-        ++i;
     }
     return PartsOfPduLines(pdus, path);
 }
