@@ -35,9 +35,9 @@ struct SendRequest {
     std::optional<pelmora::Address> serviceCentre;  // the phone's own without it
     std::optional<int> reference;                   // pinned; else a fresh one for each
     Via via = Via::Phone;
-    std::string smsdrc;                  // Via::Smsd
+    std::string smsdrc;                   // Via::Smsd
     std::optional<KannelRequest> kannel;  // Via::Kannel
-    std::optional<std::string> journal;  // what was handed over, to resume from
+    std::optional<std::string> journal;   // what was handed over, to resume from
     bool resendUncertain = false;
 };
 
