@@ -220,10 +220,11 @@ def check_phone(wine, exe, linux_cli, tmp, label=""):
             assert len(phone.parts()) == 3
 
     SENDS = [
+        # The reference is pinned: unpinned, each build takes the next of its own.
         ("through the phone's centre", ["send", "--gammurc", "RC", "--to", "+441234567890",
-                                        "--text", "Sent", "BMP"]),
+                                        "--reference", "42", "--text", "Sent", "BMP"]),
         ("through the centre named", ["send", "--gammurc", "RC", "--to", "0123", "--smsc",
-                                      "+447700900123", "BMP"]),
+                                      "+447700900123", "--reference", "42", "BMP"]),
     ]
     for name, arguments in SENDS:
         @case(f"send {name}: gammu is given the parts Linux gives it")
@@ -310,9 +311,10 @@ def check_phone(wine, exe, linux_cli, tmp, label=""):
             assert (code, out, err) == (1, "", expected), err
 
     EXPORTS = [
-        ("pdu", ["export", "--format", "pdu", "--to", "+441234567890", "--text", "Exported",
-                 "BMP"]),
-        ("at", ["export", "--format", "at", "--to", "0123", "--smsc", "+447700900123", "BMP"]),
+        ("pdu", ["export", "--format", "pdu", "--to", "+441234567890", "--reference", "42",
+                 "--text", "Exported", "BMP"]),
+        ("at", ["export", "--format", "at", "--to", "0123", "--smsc", "+447700900123",
+                "--reference", "42", "BMP"]),
         ("gammu", ["export", "--format", "gammu", "--folder", "3", "--text", "Restored", "BMP"]),
     ]
     for name, arguments in EXPORTS:
@@ -328,7 +330,8 @@ def check_phone(wine, exe, linux_cli, tmp, label=""):
     SERIAL = [
         # name, arguments, what the modem is given (RC its gammurc)
         ("store", ["store", "--gammurc", "RC", "--text", "By cable", "BMP"]),
-        ("send", ["send", "--gammurc", "RC", "--to", "+441234567890", "BMP"]),
+        ("send", ["send", "--gammurc", "RC", "--to", "+441234567890", "--reference", "42",
+                  "BMP"]),
     ]
     for name, arguments in SERIAL:
         @case(f"{name} through COM5: and gammu's AT driver: the PDUs Linux gives the modem")
