@@ -33,7 +33,8 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== lintian $(basename "$deb")"
-lintian --fail-on error --display-info "$deb" | tee "$work/lintian"
+# lintian leaves its own scratch files in TMPDIR: in ours, they go with it.
+TMPDIR="$work" lintian --fail-on error --display-info "$deb" | tee "$work/lintian"
 echo "ok: lintian reports no errors ($(grep -c '^W:' "$work/lintian" || true) warnings)"
 
 export DEBIAN_FRONTEND=noninteractive
