@@ -20,9 +20,9 @@ import checks  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PO = os.path.join(ROOT, "po")
-spec = importlib.util.spec_from_file_location("update", os.path.join(PO, "update.py"))
-update = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(update)
+update_module = importlib.util.spec_from_file_location("update", os.path.join(PO, "update.py"))
+update = importlib.util.module_from_spec(update_module)
+update_module.loader.exec_module(update)
 work = checks.folder("pelmora-catalogue-test-")
 LANGUAGES = sorted(os.path.basename(p)[:-3] for p in glob.glob(os.path.join(PO, "*.po")))
 HELP_COLUMN = 20  # where an option's help starts in pelmora-cli COMMAND --help
