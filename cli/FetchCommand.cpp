@@ -152,12 +152,7 @@ int Fetch(const Arguments& a) {
                                           static_cast<std::uint64_t>(f.otherParts)),
                              summary, f.otherParts);
         }
-        if (const pelmora::Result<void> printed =
-                pelmora::fileio::WriteStandardOutput(summary + "\n");
-            !printed) {
-            std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(printed.failure()).c_str());
-            std::clearerr(stdout);
-        }
+        Report(summary + "\n");
     }
     return failed == 0 ? 0 : 1;
 }

@@ -10,6 +10,14 @@
 
 namespace cli {
 
+void Report(const std::string& text) {
+    if (const pelmora::Result<void> printed = pelmora::fileio::WriteStandardOutput(text);
+        !printed) {
+        std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(printed.failure()).c_str());
+        std::clearerr(stdout);  // the unprinted report is dropped, not retried at exit
+    }
+}
+
 std::string Sentence(pelmora::Failure failure) {
     if (failure.path == kStandardStream) {
         failure.place = failure.step == pelmora::Failure::Step::Write

@@ -22,16 +22,6 @@
 namespace cli {
 namespace {
 
-// The closing report on standard output; when it cannot be printed, standard error says so,
-// and what was done stands.
-void Report(const std::string& line) {
-    if (const pelmora::Result<void> printed = pelmora::fileio::WriteStandardOutput(line);
-        !printed) {
-        std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(printed.failure()).c_str());
-        std::clearerr(stdout);  // the unprinted report is dropped, not retried at exit
-    }
-}
-
 int Failed(const pelmora::Failure& failure) {
     std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(failure).c_str());
     return 1;

@@ -42,11 +42,7 @@ public:
             return;
         }
         Clear();
-        if (const Result<void> printed = pelmora::fileio::WriteStandardOutput(line + "\n");
-            !printed) {
-            std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(printed.failure()).c_str());
-            std::clearerr(stdout);
-        }
+        Report(line + "\n");
         Draw();
     }
     void Note(const std::string& line) {

@@ -87,12 +87,7 @@ int StoreFiles(const Arguments& a) {
         if (failed > 0) {
             summary = pelmora::Format(pelmora::Tr("{1}; {2} failed"), summary, failed);
         }
-        if (const pelmora::Result<void> printed =
-                pelmora::fileio::WriteStandardOutput(summary + "\n");
-            !printed) {
-            std::fprintf(stderr, "pelmora-cli: %s\n", Sentence(printed.failure()).c_str());
-            std::clearerr(stdout);
-        }
+        Report(summary + "\n");
     }
     return failed == 0 ? 0 : 1;
 }

@@ -25,12 +25,6 @@ Translations& State() {
 
 }  // namespace
 
-void StartTranslations() {
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");  // numbers in the texts and files keep their one form
-    OpenCatalogue();
-}
-
 void OpenCatalogue() {
     const char* messages = std::setlocale(LC_MESSAGES, nullptr);
     const char* language = std::getenv("LANGUAGE");  // NOLINT(concurrency-mt-unsafe): at start-up

@@ -19,12 +19,6 @@ std::optional<MoCatalogue>& Catalogue() {
 
 }  // namespace
 
-void StartTranslations() {
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");  // numbers in the texts and files keep their one form
-    OpenCatalogue();
-}
-
 void OpenCatalogue() {
     const char* language = std::getenv("LANGUAGE");  // NOLINT(concurrency-mt-unsafe): at start-up
     std::string locale = MessagesLocaleFromEnvironment();

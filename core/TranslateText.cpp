@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Translate.h"
 
+#include <clocale>
+
 namespace pelmora {
+
+void StartTranslations() {
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");  // numbers in the texts and files keep their one form
+    OpenCatalogue();
+}
 
 std::string FormatList(std::string_view pattern, const std::string* values, std::size_t count) {
     std::string out;
