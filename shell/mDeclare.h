@@ -27,10 +27,13 @@ struct DeviceContext {
 };
 using HDC = const DeviceContext*;
 
+// windows.h makes these macros of the same values: where it came first, they stand as they are.
+#ifndef RGN_OR
 inline constexpr int RGN_OR = 2;
 inline constexpr unsigned WM_NCLBUTTONDOWN = 0xA1;
 inline constexpr int HTCAPTION = 2;
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFFU;
+#endif
 
 [[nodiscard]] HRGN CreateRectRgn(int left, int top, int right, int bottom);
 // dest = src1 combined with src2; only RGN_OR is supported. Returns 0 on error.

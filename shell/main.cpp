@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pelmora: turns a 72×28 one-bit bitmap and a short text into a stored picture message.
+// The start-up on Qt; WinMain.cpp is Windows'.
 #include <QApplication>
 #include <clocale>
 #include <cstdio>
@@ -8,41 +9,16 @@
 #include "core/Product.h"
 #include "core/Translate.h"
 #include "shell/ProgramArguments.h"
+#include "shell/StartOptions.h"
 #include "shell/mMain.h"
 #include "shell/qt/DialogsQt.h"
-
-namespace {
-
-void PrintUsage() {
-    std::puts(
-        pelmora::Tr(
-            "Usage: pelmora [BITMAP]\n"
-            "\n"
-            "Opens the Pelmora window. Given the path of a 72x28 one-bit BMP, first converts it:\n"
-            "inverts the picture, reverses its rows, asks for the message text and writes the\n"
-            "stored-message file into the current folder.\n"
-            "\n"
-            "  --help     show this text\n"
-            "  --version  show the version\n"
-            "\n"
-            "Without a display, use pelmora-cli.")
-            .c_str());
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     pelmora::StartTranslations();
     // The arguments as typed, before Qt takes its own options out of them.
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);
-    const std::string only = arguments.size() == 1 ? arguments.front() : std::string();
-    if (only == "--help" || only == "-h") {
-        PrintUsage();
-        return 0;
-    }
-    if (only == "--version") {
-        std::printf("Pelmora %s\n%s", pelmora::kVersionText, pelmora::kLicenceNotice);
-        return 0;
+    if (const auto answered = AnswerStartOptions(arguments)) {
+        return *answered;
     }
 
 #if defined(__linux__)
