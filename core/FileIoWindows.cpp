@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -130,10 +131,18 @@ Result<void> Rename(const std::filesystem::path& from, const std::filesystem::pa
 Result<void> WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
                           std::optional<std::filesystem::perms> permissions) {
     errno = 0;
-    // "x": only if nothing of that name exists; "b": no line-end translation.
-    std::FILE* file = _wfopen(path.c_str(), L"wbx");
-    if (file == nullptr) {
+    // Only if nothing of that name exists (_O_EXCL), with no line-end translation. Not fopen's
+    // "x": msvcrt.dll, which MinGW's programs use, does not know it and would replace a file.
+    const int descriptor = ::_wsopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                                     _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0) {
         return SystemFailure(Failure::Step::Write, Utf8FromPath(path), errno != 0 ? errno : EIO);
+    }
+    std::FILE* file = ::_fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        const int error = errno != 0 ? errno : EIO;
+        ::_close(descriptor);
+        return SystemFailure(Failure::Step::Write, Utf8FromPath(path), error);
     }
     int error = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||

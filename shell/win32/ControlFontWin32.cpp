@@ -19,6 +19,11 @@ HFONT CreateControlFont(const FontDescription& description, double pointSize) {
 }
 
 HFONT FontInUse(::HWND window) {
+    // The runtime's own classes keep no font of their own: the one SetFont made is theirs.
+    if (const win32::FontData* data = win32::FontOf(window);
+        data != nullptr && data->font != nullptr) {
+        return data->font;
+    }
     auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));  // NOLINT
     return font != nullptr ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
