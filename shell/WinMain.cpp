@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+
 #include "core/Translate.h"
 #include "shell/ProgramArguments.h"
 #include "shell/StartOptions.h"
@@ -12,9 +14,26 @@
 #include "shell/win32/DialogsWin32.h"
 #include "shell/win32/Win32Window.h"
 
+namespace {
+
+// A window program has no console: --help and --version typed in one print into it, unless
+// their output already goes somewhere (a file, a pipe).
+void PrintIntoStartingConsole() {
+    HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if ((out == nullptr || out == INVALID_HANDLE_VALUE) &&
+        ::AttachConsole(ATTACH_PARENT_PROCESS) != FALSE) {
+        (void)std::freopen("CONOUT$", "w", stdout);
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     pelmora::StartTranslations();
     const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    if (arguments.size() == 1 && arguments.front().rfind("-", 0) == 0) {
+        PrintIntoStartingConsole();
+    }
     if (const auto answered = AnswerStartOptions(arguments)) {
         return *answered;
     }
