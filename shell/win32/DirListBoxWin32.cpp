@@ -1,11 +1,200 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// PLACEHOLDER until the folder list lands.
+// DirListBox on Win32: a LISTBOX of the open folder's chain from its root, each entry two
+// spaces further in, then its subfolders at the next depth.
+#include "shell/win32/Win32Window.h"  // first: it orders windows.h after the runtime's headers
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "shell/controls/DirListBox.h"
-#include "shell/win32/Win32Window.h"
+
+using win32::Of;
+
+namespace {
+
+struct Folders {
+    std::wstring path;                // the open folder, absolute
+    std::vector<std::wstring> shown;  // each entry's folder, in the list's order
+};
+
+std::map<::HWND, Folders>& Lists() {
+    static std::map<::HWND, Folders> lists;
+    return lists;
+}
+
+Folders* FoldersOf(::HWND list) {
+    const auto found = Lists().find(list);
+    return found != Lists().end() ? &found->second : nullptr;
+}
+
+bool IsSeparator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
+
+// The length of the path's root: "C:\", "\\server\share\" or a lone "\".
+std::size_t RootLength(const std::wstring& path) {
+    if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+        std::size_t end = 2;
+        for (int part = 0; part < 2 && end < path.size(); ++part) {
+            while (end < path.size() && !IsSeparator(path[end])) {
+                ++end;
+            }
+            if (end < path.size()) {
+                ++end;
+            }
+        }
+        return end;
+    }
+    if (path.size() >= 2 && path[1] == L':') {
+        return path.size() >= 3 && IsSeparator(path[2]) ? 3 : 2;
+    }
+    return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
+}
+
+// The folder made absolute and clean, with no separator at its end but a root's.
+std::wstring FullFolder(const std::wstring& folder) {
+    const std::wstring asked = folder.empty() ? std::wstring(L".") : folder;
+    std::wstring full(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD size = ::GetFullPathNameW(asked.c_str(), static_cast<DWORD>(full.size()),
+                                              full.data(), nullptr);
+        if (size == 0) {
+            full = asked;
+            break;
+        }
+        if (size < full.size()) {
+            full.resize(size);
+            break;
+        }
+        full.resize(size);
+    }
+    while (full.size() > RootLength(full) && IsSeparator(full.back())) {
+        full.pop_back();
+    }
+    return full;
+}
+
+std::wstring Lower(std::wstring text) {
+    if (!text.empty()) {
+        ::CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+    }
+    return text;
+}
+
+// The folder's subfolders but hidden ones, by name with letter case ignored: none when it
+// cannot be read.
+std::vector<std::wstring> Subfolders(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    const std::wstring pattern = folder + (IsSeparator(folder.back()) ? L"*" : L"\\*");
+    HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                       FindExSearchLimitToDirectories, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        const std::wstring name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+            (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) == 0 && name != L"." &&
+            name != L"..") {
+            names.push_back(name);
+        }
+    } while (::FindNextFileW(search, &found) != FALSE);
+    ::FindClose(search);
+    std::stable_sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        const std::wstring lowerA = Lower(a);
+        const std::wstring lowerB = Lower(b);
+        return lowerA != lowerB ? lowerA < lowerB : a < b;
+    });
+    return names;
+}
+
+void Add(::HWND list, Folders& folders, std::size_t depth, const std::wstring& name,
+         const std::wstring& folder) {
+    const std::wstring text = std::wstring(depth * 2, L' ') + name;
+    ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));  // NOLINT
+    folders.shown.push_back(folder);
+}
+
+void Fill(::HWND list, Folders& folders) {
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    folders.shown.clear();
+
+    // The chain from the root down to the open folder, each one step further in.
+    const std::wstring& path = folders.path;
+    std::size_t end = RootLength(path);
+    std::wstring folder = path.substr(0, end);
+    std::size_t depth = 0;
+    Add(list, folders, depth++, folder, folder);
+    while (end < path.size()) {
+        const std::size_t next = std::min(path.find(L'\\', end), path.size());
+        if (next > end) {
+            if (!folder.empty() && !IsSeparator(folder.back())) {
+                folder += L'\\';
+            }
+            folder += path.substr(end, next - end);
+            Add(list, folders, depth++, path.substr(end, next - end), folder);
+        }
+        end = next + 1;
+    }
+    ::SendMessageW(list, LB_SETCURSEL, folders.shown.size() - 1, 0);
+
+    const std::wstring within = IsSeparator(path.back()) ? path : path + L'\\';
+    for (const std::wstring& name : Subfolders(path)) {
+        Add(list, folders, depth, name, within + name);
+    }
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list, nullptr, TRUE);
+}
+
+}  // namespace
 
 DirListBox::DirListBox(Control& parent)
-    : Control(win32::Handle(win32::CreateChild(&parent, L"LISTBOX", WS_VISIBLE))) {}
-std::string DirListBox::Path() const {
-    return "C:\\";
+    : Control(win32::Handle(win32::CreateChild(
+          &parent, L"LISTBOX",
+          WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+          WS_EX_CLIENTEDGE))) {
+    ::HWND list = Of(*this);
+    if (list == nullptr) {
+        return;
+    }
+    Lists()[list];
+    win32::OnDestroyed(list, [list] { Lists().erase(list); });
+    win32::AddHandler(
+        list, [this, list](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_COMMAND + win32::kReflected && HIWORD(wParam) == LBN_DBLCLK) {
+                const auto index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
+                const Folders* folders = FoldersOf(list);
+                if (folders != nullptr && index >= 0 &&
+                    static_cast<std::size_t>(index) < folders->shown.size()) {
+                    SetPath(win32::Utf8(folders->shown[static_cast<std::size_t>(index)]));
+                }
+                return 0;
+            }
+            return std::nullopt;
+        });
 }
-void DirListBox::SetPath(const std::string&) {}
+
+std::string DirListBox::Path() const {
+    const Folders* folders = FoldersOf(Of(*this));
+    return folders != nullptr ? win32::Utf8(folders->path) : std::string();
+}
+
+void DirListBox::SetPath(const std::string& path) {
+    ::HWND list = Of(*this);
+    Folders* folders = FoldersOf(list);
+    if (folders == nullptr) {
+        return;
+    }
+    const std::wstring full = FullFolder(win32::Wide(path));
+    if (full == folders->path) {
+        return;
+    }
+    folders->path = full;
+    Fill(list, *folders);
+    if (Change) {
+        Change();
+    }
+}

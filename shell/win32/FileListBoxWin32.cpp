@@ -1,18 +1,267 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// PLACEHOLDER until the file list lands.
+// FileListBox on Win32: a LISTBOX of the folder's files that match, matched and sorted by the
+// runtime itself rather than by FindFirstFile's patterns, whose short names let "*.bmp" match
+// "x.bmpx" too.
+#include "shell/win32/Win32Window.h"  // first: it orders windows.h after the runtime's headers
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "shell/controls/FileListBox.h"
-#include "shell/win32/Win32Window.h"
+
+using win32::Of;
+
+namespace {
+
+struct Listing {
+    std::string path;
+    std::string pattern = "*.*";
+};
+
+std::map<::HWND, Listing>& Lists() {
+    static std::map<::HWND, Listing> lists;
+    return lists;
+}
+
+Listing* ListingOf(::HWND list) {
+    const auto found = Lists().find(list);
+    return found != Lists().end() ? &found->second : nullptr;
+}
+
+std::wstring Lower(std::wstring text) {
+    if (!text.empty()) {
+        ::CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+    }
+    return text;
+}
+
+// Whether a set such as "[a-c]" or "[!x]", opening at pattern[at], holds c; end is set past
+// its "]". An unclosed "[" is no set.
+bool InSet(std::wstring_view pattern, std::size_t at, wchar_t c, std::size_t& end) {
+    std::size_t i = at + 1;
+    const bool negated = i < pattern.size() && pattern[i] == L'!';
+    if (negated) {
+        ++i;
+    }
+    const std::size_t first = i;
+    bool holds = false;
+    for (; i < pattern.size() && (pattern[i] != L']' || i == first); ++i) {
+        if (i + 2 < pattern.size() && pattern[i + 1] == L'-' && pattern[i + 2] != L']') {
+            holds = holds || (pattern[i] <= c && c <= pattern[i + 2]);
+            i += 2;
+        } else {
+            holds = holds || pattern[i] == c;
+        }
+    }
+    if (i >= pattern.size()) {
+        end = std::wstring_view::npos;
+        return false;
+    }
+    end = i + 1;
+    return holds != negated;
+}
+
+// Whether the name matches the pattern: "*" any run, "?" any one character, "[...]" one of a
+// set; both already in lower case.
+bool Matches(std::wstring_view pattern, std::wstring_view name) {
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t starP = std::wstring_view::npos;  // the last "*" seen, to retry one further
+    std::size_t starN = 0;
+    while (n < name.size()) {
+        std::size_t next = p + 1;
+        bool step = false;
+        if (p < pattern.size()) {
+            if (pattern[p] == L'*') {
+                starP = p++;
+                starN = n;
+                continue;
+            }
+            if (pattern[p] == L'[') {
+                step = InSet(pattern, p, name[n], next);
+                if (next == std::wstring_view::npos) {
+                    next = p + 1;
+                    step = name[n] == L'[';
+                }
+            } else {
+                step = pattern[p] == L'?' || pattern[p] == name[n];
+            }
+        }
+        if (step) {
+            p = next;
+            ++n;
+        } else if (starP != std::wstring_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == L'*') {
+        ++p;
+    }
+    return p == pattern.size();
+}
+
+// The folder's files but hidden ones whose names match one of the patterns, by name with
+// letter case ignored.
+std::vector<std::wstring> MatchingFiles(const std::string& folder, const std::string& patterns) {
+    std::vector<std::wstring> wanted;
+    const std::wstring all = Lower(win32::Wide(patterns));
+    for (std::size_t start = 0; start <= all.size();) {
+        const std::size_t end = std::min(all.find(L';', start), all.size());
+        if (end > start) {
+            wanted.push_back(all.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    std::vector<std::wstring> names;
+    std::wstring search = win32::Wide(folder);
+    search += search.back() == L'\\' || search.back() == L'/' ? L"*" : L"\\*";
+    WIN32_FIND_DATAW found{};
+    HANDLE walk = ::FindFirstFileExW(search.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                     nullptr, 0);
+    if (walk == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) != 0) {
+            continue;
+        }
+        const std::wstring lower = Lower(found.cFileName);
+        if (std::any_of(wanted.begin(), wanted.end(), [&lower](const std::wstring& pattern) {
+                return Matches(pattern, lower);
+            })) {
+            names.emplace_back(found.cFileName);
+        }
+    } while (::FindNextFileW(walk, &found) != FALSE);
+    ::FindClose(walk);
+    std::stable_sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        const std::wstring lowerA = Lower(a);
+        const std::wstring lowerB = Lower(b);
+        return lowerA != lowerB ? lowerA < lowerB : a < b;
+    });
+    return names;
+}
+
+void Fill(::HWND list, const Listing& listing) {
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    if (!listing.path.empty()) {
+        for (const std::wstring& name : MatchingFiles(listing.path, listing.pattern)) {
+            ::SendMessageW(list, LB_ADDSTRING, 0,
+                           reinterpret_cast<LPARAM>(name.c_str()));  // NOLINT
+        }
+    }
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list, nullptr, TRUE);
+}
+
+int Selected(::HWND list) {
+    const auto index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
+    return index == LB_ERR ? -1 : static_cast<int>(index);
+}
+
+bool IsMovingKey(WPARAM key) {
+    switch (key) {
+        case VK_UP:
+        case VK_DOWN:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_HOME:
+        case VK_END:
+        case VK_PRIOR:
+        case VK_NEXT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
 
 FileListBox::FileListBox(Control& parent)
-    : Control(win32::Handle(win32::CreateChild(&parent, L"LISTBOX", WS_VISIBLE))) {}
+    : Control(win32::Handle(win32::CreateChild(
+          &parent, L"LISTBOX",
+          WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+          WS_EX_CLIENTEDGE))) {
+    ::HWND list = Of(*this);
+    if (list == nullptr) {
+        return;
+    }
+    Lists()[list];
+    win32::OnDestroyed(list, [list] { Lists().erase(list); });
+    win32::AddHandler(list,
+                      [this, list](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+                          if (message == WM_KEYDOWN && IsMovingKey(wParam) && Selected(list) < 0) {
+                              // With nothing chosen a list box's first key only chooses the entry
+                              // with the focus; the key moves on from it, as it does once one is
+                              // chosen.
+                              const auto caret = ::SendMessageW(list, LB_GETCARETINDEX, 0, 0);
+                              ::SendMessageW(list, LB_SETCURSEL,
+                                             static_cast<WPARAM>(std::max<LRESULT>(caret, 0)), 0);
+                              return std::nullopt;
+                          }
+                          if (message != WM_COMMAND + win32::kReflected || Selected(list) < 0) {
+                              return std::nullopt;
+                          }
+                          // A click, the arrows, Home, End and a typed letter all choose a file.
+                          if (HIWORD(wParam) == LBN_SELCHANGE) {
+                              if (Click) {
+                                  Click();
+                              }
+                              return 0;
+                          }
+                          if (HIWORD(wParam) == LBN_DBLCLK) {
+                              if (DblClick) {
+                                  DblClick();
+                              }
+                              return 0;
+                          }
+                          return std::nullopt;
+                      });
+}
+
 std::string FileListBox::Path() const {
-    return {};
+    const Listing* listing = ListingOf(Of(*this));
+    return listing != nullptr ? listing->path : std::string();
 }
-void FileListBox::SetPath(const std::string&) {}
+
+void FileListBox::SetPath(const std::string& path) {
+    ::HWND list = Of(*this);
+    if (Listing* listing = ListingOf(list)) {
+        listing->path = path;
+        Fill(list, *listing);
+    }
+}
+
 std::string FileListBox::Pattern() const {
-    return {};
+    const Listing* listing = ListingOf(Of(*this));
+    return listing != nullptr ? listing->pattern : std::string();
 }
-void FileListBox::SetPattern(const std::string&) {}
+
+void FileListBox::SetPattern(const std::string& pattern) {
+    ::HWND list = Of(*this);
+    if (Listing* listing = ListingOf(list)) {
+        listing->pattern = pattern.empty() ? "*" : pattern;
+        Fill(list, *listing);
+    }
+}
+
 std::string FileListBox::FileName() const {
-    return {};
+    ::HWND list = Of(*this);
+    const int index = list != nullptr ? Selected(list) : -1;
+    if (index < 0) {
+        return {};
+    }
+    const auto length = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == LB_ERR) {
+        return {};
+    }
+    std::wstring name(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto got = ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index),
+                                    reinterpret_cast<LPARAM>(name.data()));  // NOLINT: its type
+    name.resize(got == LB_ERR ? 0 : static_cast<std::size_t>(got));
+    return win32::Utf8(name);
 }
