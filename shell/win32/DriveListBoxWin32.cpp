@@ -164,6 +164,7 @@ void DriveListBox::ShowDriveOf(const std::string& path) {
     }
     std::vector<std::string> drives;
     const auto count = static_cast<int>(::SendMessageW(list, CB_GETCOUNT, 0, 0));
+    drives.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         drives.push_back(win32::Utf8(ItemText(list, i)));
     }

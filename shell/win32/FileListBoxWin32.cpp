@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// FileListBox on Win32: a LISTBOX of the folder's files that match, matched and sorted by the
-// runtime itself rather than by FindFirstFile's patterns, whose short names let "*.bmp" match
-// "x.bmpx" too.
+// FileListBox on Win32: a LISTBOX of the folder's files that match, matched (FilePatterns) and
+// sorted by the runtime itself, as FindFirstFile's own patterns match the short names too.
 #include "shell/win32/Win32Window.h"  // first: it orders windows.h after the runtime's headers
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "shell/controls/FileListBox.h"
+#include "shell/controls/FilePatterns.h"
 
 using win32::Of;
 
@@ -36,86 +36,16 @@ std::wstring Lower(std::wstring text) {
     return text;
 }
 
-// Whether a set such as "[a-c]" or "[!x]", opening at pattern[at], holds c; end is set past
-// its "]". An unclosed "[" is no set.
-bool InSet(std::wstring_view pattern, std::size_t at, wchar_t c, std::size_t& end) {
-    std::size_t i = at + 1;
-    const bool negated = i < pattern.size() && pattern[i] == L'!';
-    if (negated) {
-        ++i;
-    }
-    const std::size_t first = i;
-    bool holds = false;
-    for (; i < pattern.size() && (pattern[i] != L']' || i == first); ++i) {
-        if (i + 2 < pattern.size() && pattern[i + 1] == L'-' && pattern[i + 2] != L']') {
-            holds = holds || (pattern[i] <= c && c <= pattern[i + 2]);
-            i += 2;
-        } else {
-            holds = holds || pattern[i] == c;
-        }
-    }
-    if (i >= pattern.size()) {
-        end = std::wstring_view::npos;
-        return false;
-    }
-    end = i + 1;
-    return holds != negated;
-}
-
-// Whether the name matches the pattern: "*" any run, "?" any one character, "[...]" one of a
-// set; both already in lower case.
-bool Matches(std::wstring_view pattern, std::wstring_view name) {
-    std::size_t p = 0;
-    std::size_t n = 0;
-    std::size_t starP = std::wstring_view::npos;  // the last "*" seen, to retry one further
-    std::size_t starN = 0;
-    while (n < name.size()) {
-        std::size_t next = p + 1;
-        bool step = false;
-        if (p < pattern.size()) {
-            if (pattern[p] == L'*') {
-                starP = p++;
-                starN = n;
-                continue;
-            }
-            if (pattern[p] == L'[') {
-                step = InSet(pattern, p, name[n], next);
-                if (next == std::wstring_view::npos) {
-                    next = p + 1;
-                    step = name[n] == L'[';
-                }
-            } else {
-                step = pattern[p] == L'?' || pattern[p] == name[n];
-            }
-        }
-        if (step) {
-            p = next;
-            ++n;
-        } else if (starP != std::wstring_view::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == L'*') {
-        ++p;
-    }
-    return p == pattern.size();
+// The text in UTF-16, which a wchar_t holds on Windows.
+std::u16string Utf16(const std::wstring& text) {
+    return {text.begin(), text.end()};
 }
 
 // The folder's files but hidden ones whose names match one of the patterns, by name with
 // letter case ignored.
 std::vector<std::wstring> MatchingFiles(const std::string& folder, const std::string& patterns) {
-    std::vector<std::wstring> wanted;
-    const std::wstring all = Lower(win32::Wide(patterns));
-    for (std::size_t start = 0; start <= all.size();) {
-        const std::size_t end = std::min(all.find(L';', start), all.size());
-        if (end > start) {
-            wanted.push_back(all.substr(start, end - start));
-        }
-        start = end + 1;
-    }
+    const std::vector<std::u16string> wanted =
+        filepatterns::Split(Utf16(Lower(win32::Wide(patterns))));
     std::vector<std::wstring> names;
     std::wstring search = win32::Wide(folder);
     search += search.back() == L'\\' || search.back() == L'/' ? L"*" : L"\\*";
@@ -129,9 +59,9 @@ std::vector<std::wstring> MatchingFiles(const std::string& folder, const std::st
         if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN)) != 0) {
             continue;
         }
-        const std::wstring lower = Lower(found.cFileName);
-        if (std::any_of(wanted.begin(), wanted.end(), [&lower](const std::wstring& pattern) {
-                return Matches(pattern, lower);
+        const std::u16string lower = Utf16(Lower(found.cFileName));
+        if (std::any_of(wanted.begin(), wanted.end(), [&lower](const std::u16string& pattern) {
+                return filepatterns::Matches(pattern, lower);
             })) {
             names.emplace_back(found.cFileName);
         }
