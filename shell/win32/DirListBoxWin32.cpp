@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // DirListBox on Win32: a LISTBOX of the open folder's chain from its root, each entry two
-// spaces further in, then its subfolders at the next depth.
+// spaces further in, then its subfolders at the next depth; each drawn with the system's open
+// or closed folder before its name.
 #include "shell/win32/Win32Window.h"  // first: it orders windows.h after the runtime's headers
+
+#include <shellapi.h>
 
 #include <algorithm>
 #include <map>
@@ -16,7 +19,27 @@ namespace {
 struct Folders {
     std::wstring path;                // the open folder, absolute
     std::vector<std::wstring> shown;  // each entry's folder, in the list's order
+    std::size_t chain = 0;            // entries from the root to the open folder
 };
+
+constexpr int kIconSize = 16;
+constexpr int kIndent = 4;  // pixels for each of an entry's leading spaces: 8 a depth
+
+// The shell's small folder icon, as it shows any folder: no folder is looked at.
+HICON ShellFolderIcon(UINT open) {
+    SHFILEINFOW info{};
+    return ::SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                            SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES | open) != 0
+               ? info.hIcon
+               : nullptr;
+}
+
+// The system's small folder icon, loaded once for the run; null where it has none.
+HICON FolderIcon(bool open) {
+    static const HICON closedIcon = ShellFolderIcon(0);
+    static const HICON openIcon = ShellFolderIcon(SHGFI_OPENICON);
+    return open ? openIcon : closedIcon;
+}
 
 std::map<::HWND, Folders>& Lists() {
     static std::map<::HWND, Folders> lists;
@@ -139,7 +162,8 @@ void Fill(::HWND list, Folders& folders) {
         }
         end = next + 1;
     }
-    ::SendMessageW(list, LB_SETCURSEL, folders.shown.size() - 1, 0);
+    folders.chain = folders.shown.size();
+    ::SendMessageW(list, LB_SETCURSEL, folders.chain - 1, 0);
 
     const std::wstring within = IsSeparator(path.back()) ? path : path + L'\\';
     for (const std::wstring& name : Subfolders(path)) {
@@ -149,21 +173,71 @@ void Fill(::HWND list, Folders& folders) {
     ::InvalidateRect(list, nullptr, TRUE);
 }
 
+// An entry: the folder icon at its depth, then its name, in the selection's colours if chosen.
+void Draw(const DRAWITEMSTRUCT& item, const Folders& folders) {
+    const bool chosen = (item.itemState & ODS_SELECTED) != 0;
+    ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(chosen ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (item.itemID == static_cast<UINT>(-1)) {
+        return;  // an empty list with the focus
+    }
+    const auto length = ::SendMessageW(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
+    std::wstring text(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(std::max<LRESULT>(
+        ::SendMessageW(item.hwndItem, LB_GETTEXT, item.itemID,
+                       reinterpret_cast<LPARAM>(text.data())),  // NOLINT: the message's type
+        0)));
+    const std::size_t spaces = std::min(text.find_first_not_of(L' '), text.size());
+    RECT place = item.rcItem;
+    place.left += 2 + static_cast<int>(spaces) * kIndent;
+    const int height = place.bottom - place.top;
+    if (HICON icon = FolderIcon(item.itemID < folders.chain)) {
+        ::DrawIconEx(item.hDC, place.left, place.top + (height - kIconSize) / 2, icon, kIconSize,
+                     kIconSize, 0, nullptr, DI_NORMAL);
+    }
+    place.left += kIconSize + 3;
+    ::SetBkMode(item.hDC, TRANSPARENT);
+    ::SetTextColor(item.hDC, ::GetSysColor(chosen ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    ::DrawTextW(item.hDC, text.c_str() + spaces, static_cast<int>(text.size() - spaces), &place,
+                DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        ::DrawFocusRect(item.hDC, &item.rcItem);
+    }
+}
+
 }  // namespace
 
 DirListBox::DirListBox(Control& parent)
-    : Control(win32::Handle(win32::CreateChild(
-          &parent, L"LISTBOX",
-          WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-          WS_EX_CLIENTEDGE))) {
+    : Control(win32::Handle(win32::CreateChild(&parent, L"LISTBOX",
+                                               WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY |
+                                                   LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED |
+                                                   LBS_HASSTRINGS,
+                                               WS_EX_CLIENTEDGE))) {
     ::HWND list = Of(*this);
     if (list == nullptr) {
         return;
     }
     Lists()[list];
+    // Room for the icon, or for the text where the font is taller.
+    TEXTMETRICW metrics{};
+    if (HDC dc = ::GetDC(list)) {
+        const auto font = reinterpret_cast<HGDIOBJ>(  // NOLINT: the message answers the font
+            ::SendMessageW(list, WM_GETFONT, 0, 0));
+        const HGDIOBJ before = ::SelectObject(dc, font);
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, before);
+        ::ReleaseDC(list, dc);
+    }
+    ::SendMessageW(list, LB_SETITEMHEIGHT, 0, std::max<LONG>(kIconSize, metrics.tmHeight) + 1);
     win32::OnDestroyed(list, [list] { Lists().erase(list); });
     win32::AddHandler(
-        list, [this, list](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        list, [this, list](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+            if (message == WM_DRAWITEM + win32::kReflected) {
+                if (const Folders* folders = FoldersOf(list)) {
+                    Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),  // NOLINT: its type
+                         *folders);
+                }
+                return TRUE;
+            }
             if (message == WM_COMMAND + win32::kReflected && HIWORD(wParam) == LBN_DBLCLK) {
                 const auto index = ::SendMessageW(list, LB_GETCURSEL, 0, 0);
                 const Folders* folders = FoldersOf(list);
