@@ -111,8 +111,12 @@ std::vector<std::wstring> Subfolders(const std::wstring& folder) {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW found{};
     const std::wstring pattern = folder + (IsSeparator(folder.back()) ? L"*" : L"\\*");
+    // A drive with no disk in it is one that cannot be read, not a box asking for the disk.
+    DWORD errorMode = 0;
+    ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &errorMode);
     HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                        FindExSearchLimitToDirectories, nullptr, 0);
+    ::SetThreadErrorMode(errorMode, nullptr);
     if (search == INVALID_HANDLE_VALUE) {
         return names;
     }

@@ -50,8 +50,12 @@ std::vector<std::wstring> MatchingFiles(const std::string& folder, const std::st
     std::wstring search = win32::Wide(folder);
     search += search.back() == L'\\' || search.back() == L'/' ? L"*" : L"\\*";
     WIN32_FIND_DATAW found{};
+    // A drive with no disk in it is one that cannot be read, not a box asking for the disk.
+    DWORD errorMode = 0;
+    ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &errorMode);
     HANDLE walk = ::FindFirstFileExW(search.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                                      nullptr, 0);
+    ::SetThreadErrorMode(errorMode, nullptr);
     if (walk == INVALID_HANDLE_VALUE) {
         return names;
     }
