@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/FilePath.h"
 #include "shell/controls/CurrentFolders.h"
 #include "windows/cd/FilterText.h"
 
@@ -16,7 +17,8 @@ const std::string kSeparator{static_cast<char>(std::filesystem::path::preferred_
 std::string CurrentDirectory() {
     std::error_code failed;
     const std::filesystem::path current = std::filesystem::current_path(failed);
-    return failed ? std::string() : current.string();
+    // UTF-8 as the runtime takes paths; string() would give Windows' ANSI code page.
+    return failed ? std::string() : pelmora::Utf8FromPath(current);
 }
 
 }  // namespace
