@@ -33,6 +33,9 @@ windows_sources=(zlib libpng1.6 libjpeg-turbo giflib)
 # source is fetched by the Windows build itself (cmake/windows/Gammu.cmake): apt-get source
 # fails on it where the mirror lacks its Debian part, of which the build uses nothing.
 windows+=(python3-gammu)
+# The window's checks under Wine: a private X server, xdotool to drive the window, ImageMagick
+# for its screenshots; pefile reads the programs' version resource, icon, skin and manifest.
+windows+=(xvfb xauth xdotool x11-xserver-utils x11-utils imagemagick python3-pefile)
 
 wanted=()
 sources=()
