@@ -1,7 +1,8 @@
 ; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer, built by make windows-package (dist/windows/CMakeLists.txt), which
 ; defines VERSION, PUBLISHER, STAGE (the files to install), CONTENTS (the .nsh that lists
-; them and names the window program where the build has one) and OUTFILE.
+; them and names the command-line program, and the window program where the build has one)
+; and OUTFILE.
 ; A per-machine install; /S installs silently, /D=folder chooses the folder.
 Unicode true
 Target amd64-unicode
@@ -41,17 +42,25 @@ Section "Pelmora"
     SetShellVarContext all
     SetOutPath "$INSTDIR"
     !insertmacro PelmoraInstallFiles
-    SetOutPath "$INSTDIR"  ; where the shortcuts start
+    SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
     CreateDirectory "$SMPROGRAMS\Pelmora"
+    ; The programs write their files into the folder they start in: the shortcuts start them
+    ; in the user's own, as the program folder is not the user's to write.
+    StrCpy $OUTDIR "%USERPROFILE%"
 !ifdef WINDOW_PROGRAM
     CreateShortcut "$SMPROGRAMS\Pelmora\Pelmora.lnk" "$INSTDIR\${WINDOW_PROGRAM}"
     WriteRegStr HKLM "${OPEN_WITH_KEY}" "" "Open with Pelmora"
     WriteRegStr HKLM "${OPEN_WITH_KEY}" "Icon" "$INSTDIR\${WINDOW_PROGRAM}"
+    ; The command-line conversion, as dropping the bitmap on the program does.
     WriteRegStr HKLM "${OPEN_WITH_KEY}\command" "" '"$INSTDIR\${WINDOW_PROGRAM}" "%1"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${WINDOW_PROGRAM}"
 !endif
+    ; The command line: a Command Prompt that finds pelmora-cli and shows its help.
+    CreateShortcut "$SMPROGRAMS\Pelmora\Pelmora command line.lnk" "$SYSDIR\cmd.exe" \
+        '/k set "PATH=$INSTDIR\bin;%PATH%" && pelmora-cli --help' "$INSTDIR\${CLI_PROGRAM}"
+    StrCpy $OUTDIR "$INSTDIR"
     CreateShortcut "$SMPROGRAMS\Pelmora\Uninstall Pelmora.lnk" "$INSTDIR\uninstall.exe"
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Pelmora"
@@ -74,6 +83,7 @@ Section "Uninstall"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\Pelmora\Pelmora.lnk"
+    Delete "$SMPROGRAMS\Pelmora\Pelmora command line.lnk"
     Delete "$SMPROGRAMS\Pelmora\Uninstall Pelmora.lnk"
     RMDir "$SMPROGRAMS\Pelmora"
     DeleteRegKey HKLM "${OPEN_WITH_KEY}"

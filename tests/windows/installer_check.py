@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows installer under Wine, as a user runs it: setup.exe /S /D=folder installs the
-programs, licence and README, the Start-menu folder and the "Apps" entry (and, where the build
-has the window, "Open with Pelmora" on .bmp files); the installed pelmora-cli.exe does what
-the Linux build does; the silent uninstall then leaves nothing of Pelmora in the prefix but
+programs, licence and README, the Start-menu folder (the command line, and the window where
+the build has it) and the "Apps" entry (and, with the window, "Open with Pelmora" on .bmp
+files); the installed programs carry their resources, pelmora-cli.exe does what the Linux
+build does; the silent uninstall then leaves nothing of Pelmora in the prefix but
 a file of the user's own. Without /D= it installs into Program Files\\Pelmora. The portable
 zip holds the same programs.
 
@@ -11,7 +12,10 @@ usage: installer_check.py SETUP_EXE ZIP LINUX_PELMORA_CLI
 """
 import os
 import re
+import struct
+import subprocess
 import sys
+import tempfile
 import time
 import zipfile
 
@@ -20,6 +24,7 @@ sys.path[:0] = [HERE, os.path.dirname(HERE)]
 import checks  # noqa: E402
 import cli_check  # noqa: E402
 import phone_test  # noqa: E402
+import resources_check  # noqa: E402
 from wine import Wine  # noqa: E402
 
 SETUP, ZIP, LINUX_CLI = (os.path.abspath(a) for a in sys.argv[1:4])
@@ -33,6 +38,7 @@ with zipfile.ZipFile(ZIP) as z:
     TOP = z.namelist()[0].split("/")[0]
     PACKED = {n.split("/", 1)[1]: z.read(n) for n in z.namelist() if not n.endswith("/")}
 WINDOW = next((n for n in PACKED if n.lower() == "bin/pelmora.exe"), None)
+BUILT_WINDOW = os.environ.get("PELMORA_WINDOW_PROGRAM")  # bin/Pelmora.exe, where built
 
 
 def registry(wine, key):
@@ -46,6 +52,39 @@ def registry(wine, key):
         if m:
             values[m.group(1)] = m.group(3).strip()
     return values
+
+
+def shortcut(path):
+    """A .lnk file's target (its local path) and its strings: working, arguments, icon."""
+    with open(path, "rb") as f:
+        data = f.read()
+    flags, = struct.unpack_from("<I", data, 0x14)
+    pos, found = 0x4C, {}
+    if flags & 0x1:  # an item list first
+        pos += 2 + struct.unpack_from("<H", data, pos)[0]
+    if flags & 0x2:  # the link's location, with the local path
+        size, _, location, _, base = struct.unpack_from("<5I", data, pos)
+        if location & 1:
+            found["target"] = data[pos + base:data.index(b"\0", pos + base)].decode("cp1252")
+        pos += size
+    for bit, name in ((0x4, "name"), (0x8, "relative"), (0x10, "working"),
+                      (0x20, "arguments"), (0x40, "icon")):
+        if flags & bit:
+            count, = struct.unpack_from("<H", data, pos)
+            width = 2 if flags & 0x80 else 1
+            text = data[pos + 2:pos + 2 + width * count]
+            found[name] = text.decode("utf-16-le" if width == 2 else "cp1252").rstrip("\0")
+            pos += 2 + width * count
+    return found
+
+
+def in_command_prompt(wine, line):
+    """What cmd.exe prints for one command line typed into it."""
+    with tempfile.TemporaryFile() as out:
+        subprocess.run([wine.wine, "cmd"], input=line.encode() + b"\r\nexit\r\n", env=wine.env,
+                       stdout=out, stderr=subprocess.STDOUT, timeout=120)
+        out.seek(0)
+        return out.read().decode(errors="replace")
 
 
 def installed(wine, *parts):
@@ -91,6 +130,11 @@ def registry_mentions(wine, folder):
 folder = checks.folder("pelmora-installer-")
 with Wine(folder) as wine:
     before = tree(wine)
+    bmp_class = registry(wine, r"HKLM\Software\Classes\.bmp")
+
+    @checks.case("setup and zip carry the window where the build has one")
+    def window_packed():
+        assert WINDOW == BUILT_WINDOW, (WINDOW, BUILT_WINDOW)
 
     @checks.case("setup.exe /S /D= installs silently into the folder given")
     def install():
@@ -105,7 +149,27 @@ with Wine(folder) as wine:
     @checks.case("the Start-menu folder holds the uninstaller, and the window where built")
     def start_menu():
         links = sorted(os.listdir(wine.drive_c(*MENU)))
-        assert links == sorted(["Uninstall Pelmora.lnk"] + (["Pelmora.lnk"] if WINDOW else [])), links
+        expected = ["Pelmora command line.lnk", "Uninstall Pelmora.lnk"]
+        assert links == sorted(expected + (["Pelmora.lnk"] if WINDOW else [])), links
+        uninstaller = shortcut(wine.drive_c(*MENU, "Uninstall Pelmora.lnk"))
+        assert uninstaller["target"] == FOLDER + r"\uninstall.exe", uninstaller
+        if WINDOW:
+            # Started in the user's folder, where it writes its files.
+            window = shortcut(wine.drive_c(*MENU, "Pelmora.lnk"))
+            program = FOLDER + "\\" + WINDOW.replace("/", "\\")
+            assert (window["target"], window.get("arguments", "")) == (program, ""), window
+            assert window["working"] == "%USERPROFILE%", window
+
+    @checks.case("the command line's Start-menu entry: a Command Prompt that runs pelmora-cli")
+    def command_line_entry():
+        entry = shortcut(wine.drive_c(*MENU, "Pelmora command line.lnk"))
+        assert entry["target"].lower() == r"c:\windows\system32\cmd.exe", entry
+        assert (entry["working"], entry["icon"]) == (
+            "%USERPROFILE%", FOLDER + r"\bin\pelmora-cli.exe"), entry
+        command = entry["arguments"]
+        assert command.startswith("/k "), command
+        shown = in_command_prompt(wine, command[3:])
+        assert "Usage: pelmora-cli" in shown, shown
 
     @checks.case("the Apps entry names the program, its version, folder and uninstaller")
     def apps_entry():
@@ -116,6 +180,8 @@ with Wine(folder) as wine:
                     "Publisher": "Pelmora developers", "InstallLocation": FOLDER,
                     "UninstallString": f'"{FOLDER}\\uninstall.exe"',
                     "QuietUninstallString": f'"{FOLDER}\\uninstall.exe" /S'}
+        if WINDOW:
+            expected["DisplayIcon"] = FOLDER + "\\" + WINDOW.replace("/", "\\")
         assert {k: values.get(k) for k in expected} == expected, values
         size = sum(os.path.getsize(installed(wine, n)) for n in files(installed(wine)))
         assert int(values["EstimatedSize"], 16) == size // 1024, (values["EstimatedSize"], size)
@@ -126,12 +192,14 @@ with Wine(folder) as wine:
         if not WINDOW:
             assert values is None, values
             return
-        assert values and values.get("(Default)") == "Open with Pelmora", values
+        program = FOLDER + "\\" + WINDOW.replace("/", "\\")
+        assert values == {"(Default)": "Open with Pelmora", "Icon": program}, values
         command = registry(wine, OPEN_WITH + r"\command")
-        program = WINDOW.replace("/", "\\")
-        assert command.get("(Default)") == f'"{FOLDER}\\{program}" "%1"', command
-        # The type stays the user's: nothing written to .bmp's own class.
-        assert registry(wine, r"HKLM\Software\Classes\.bmp") in (None, {}), "took over .bmp"
+        assert command == {"(Default)": f'"{program}" "%1"'}, command
+        # The type stays the user's: .bmp's own class as it was.
+        assert registry(wine, r"HKLM\Software\Classes\.bmp") == bmp_class, "took over .bmp"
+
+    resources_check.check_programs(installed(wine, "bin"), label="installed: ")
 
     cli_check.check_against_linux(wine, FOLDER + r"\bin\pelmora-cli.exe", LINUX_CLI, folder,
                                   label="installed: ")
