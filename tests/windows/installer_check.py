@@ -39,6 +39,7 @@ with zipfile.ZipFile(ZIP) as z:
     PACKED = {n.split("/", 1)[1]: z.read(n) for n in z.namelist() if not n.endswith("/")}
 WINDOW = next((n for n in PACKED if n.lower() == "bin/pelmora.exe"), None)
 BUILT_WINDOW = os.environ.get("PELMORA_WINDOW_PROGRAM")  # bin/Pelmora.exe, where built
+WINDOW_PATH = WINDOW and FOLDER + "\\" + WINDOW.replace("/", "\\")  # once installed
 
 
 def registry(wine, key):
@@ -146,7 +147,7 @@ with Wine(folder) as wine:
             with open(installed(wine, name), "rb") as f:
                 assert f.read() == data, f"{name} is not the zip's"
 
-    @checks.case("the Start-menu folder holds the uninstaller, and the window where built")
+    @checks.case("the Start-menu folder: the command line, the uninstaller, the window where built")
     def start_menu():
         links = sorted(os.listdir(wine.drive_c(*MENU)))
         expected = ["Pelmora command line.lnk", "Uninstall Pelmora.lnk"]
@@ -156,8 +157,7 @@ with Wine(folder) as wine:
         if WINDOW:
             # Started in the user's folder, where it writes its files.
             window = shortcut(wine.drive_c(*MENU, "Pelmora.lnk"))
-            program = FOLDER + "\\" + WINDOW.replace("/", "\\")
-            assert (window["target"], window.get("arguments", "")) == (program, ""), window
+            assert (window["target"], window.get("arguments", "")) == (WINDOW_PATH, ""), window
             assert window["working"] == "%USERPROFILE%", window
 
     @checks.case("the command line's Start-menu entry: a Command Prompt that runs pelmora-cli")
@@ -181,7 +181,7 @@ with Wine(folder) as wine:
                     "UninstallString": f'"{FOLDER}\\uninstall.exe"',
                     "QuietUninstallString": f'"{FOLDER}\\uninstall.exe" /S'}
         if WINDOW:
-            expected["DisplayIcon"] = FOLDER + "\\" + WINDOW.replace("/", "\\")
+            expected["DisplayIcon"] = WINDOW_PATH
         assert {k: values.get(k) for k in expected} == expected, values
         size = sum(os.path.getsize(installed(wine, n)) for n in files(installed(wine)))
         assert int(values["EstimatedSize"], 16) == size // 1024, (values["EstimatedSize"], size)
@@ -192,10 +192,9 @@ with Wine(folder) as wine:
         if not WINDOW:
             assert values is None, values
             return
-        program = FOLDER + "\\" + WINDOW.replace("/", "\\")
-        assert values == {"(Default)": "Open with Pelmora", "Icon": program}, values
+        assert values == {"(Default)": "Open with Pelmora", "Icon": WINDOW_PATH}, values
         command = registry(wine, OPEN_WITH + r"\command")
-        assert command == {"(Default)": f'"{program}" "%1"'}, command
+        assert command == {"(Default)": f'"{WINDOW_PATH}" "%1"'}, command
         # The type stays the user's: .bmp's own class as it was.
         assert registry(wine, r"HKLM\Software\Classes\.bmp") == bmp_class, "took over .bmp"
 
