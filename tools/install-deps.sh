@@ -35,7 +35,9 @@ windows_sources=(zlib libpng1.6 libjpeg-turbo giflib)
 windows+=(python3-gammu)
 # The window's checks under Wine: a private X server, xdotool to drive the window, ImageMagick
 # for its screenshots; pefile reads the programs' version resource, icon, skin and manifest.
-windows+=(xvfb xauth xdotool x11-xserver-utils x11-utils imagemagick python3-pefile)
+# Wine's own fonts (System, Terminal, MS Sans Serif) by name, as a machine that leaves out
+# recommended packages would go without them.
+windows+=(xvfb xauth xdotool x11-xserver-utils x11-utils imagemagick python3-pefile fonts-wine)
 
 wanted=()
 sources=()
