@@ -19,7 +19,7 @@ ComboBox::ComboBox(Control& parent)
         Of(*this), [this](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
             if (message == WM_WINDOWPOSCHANGING) {
                 // A combo box's height holds its dropped list: the form gives the closed one's.
-            // The box then sets its own height back to the closed one's, without moving.
+                // The box then sets its own height back to the closed one's, without moving.
                 auto* place = reinterpret_cast<WINDOWPOS*>(lParam);  // NOLINT: the message's type
                 if ((place->flags & (SWP_NOSIZE | SWP_NOMOVE)) == 0) {
                     place->cy = std::max(place->cy, kDroppedHeight);
