@@ -98,11 +98,12 @@ std::size_t CaretOf(::HWND window) {
 }
 
 // Shows the vertical scroll bar only while the text is taller than the box, as the Linux box
-// does; the EDIT itself shows it when the text grows past the box, and only greys it after.
+// does. The EDIT shows it itself once its lines outgrow the whole lines it has room for, and
+// only greys it when they fit again: the same count decides here.
 void FitScrollBar(::HWND window) {
     const bool shown = (::GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL) != 0;
     RECT area{};
-    ::GetClientRect(window, &area);
+    ::SendMessageW(window, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));  // NOLINT: its type
     const auto lines = static_cast<int>(::SendMessageW(window, EM_GETLINECOUNT, 0, 0));
     int lineHeight = 1;
     if (HDC dc = ::GetDC(window)) {
@@ -115,7 +116,7 @@ void FitScrollBar(::HWND window) {
         ::SelectObject(dc, before);
         ::ReleaseDC(window, dc);
     }
-    const bool needed = lines * lineHeight > area.bottom - area.top;
+    const bool needed = lines > std::max(1, static_cast<int>(area.bottom - area.top) / lineHeight);
     if (needed != shown) {
         ::ShowScrollBar(window, SB_VERT, needed ? TRUE : FALSE);
     }
@@ -187,9 +188,9 @@ void Walk(::HWND window, BoxState& state, MessageTextBox& box, bool redo) {
     Tell(box, outcome);
 }
 
-// What a key typed with Ctrl makes of itself, as the Linux box: nothing, but the EDIT's own
-// Ctrl+C, Ctrl+V and Ctrl+X (the line breaks of Ctrl+Enter and Ctrl+J, the DEL of
-// Ctrl+Backspace and the keys taken above stay out). Tab moves on instead.
+// The character of a key pressed with Ctrl goes in as on the Linux box: not at all (the line
+// break of Ctrl+Enter or Ctrl+J, the DEL of Ctrl+Backspace, those of Ctrl+A, Z and Y), but for
+// the EDIT's own Ctrl+C, Ctrl+V and Ctrl+X. A Tab never does: it moves the focus on.
 bool Swallowed(WPARAM unit) {
     constexpr WPARAM kCopy = 0x03;
     constexpr WPARAM kPaste = 0x16;
