@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -71,9 +72,25 @@ Form::Form(BorderStyle style)
     ::HWND window = Of(*this);
     win32::SetFormState(window, {this, false, style != BorderStyle::None});
     Forms().insert(this);
+    // The control that had the focus when the form was left gets it back on return, as a
+    // dialog box's does: typing goes on where it was after a message box.
+    auto focused = std::make_shared<::HWND>(nullptr);
     win32::AddHandler(
-        window, [this](UINT message, WPARAM wParam, LPARAM /*lParam*/) -> std::optional<LRESULT> {
+        window,
+        [this, window, focused](UINT message, WPARAM wParam,
+                                LPARAM /*lParam*/) -> std::optional<LRESULT> {
             switch (message) {
+                case WM_ACTIVATE:
+                    if (LOWORD(wParam) == WA_INACTIVE) {
+                        ::HWND focus = ::GetFocus();
+                        *focused =
+                            focus != nullptr && ::IsChild(window, focus) != FALSE ? focus : nullptr;
+                    } else if (*focused != nullptr && ::IsChild(window, *focused) != FALSE &&
+                               ::IsWindowVisible(*focused) != FALSE) {
+                        ::SetFocus(*focused);
+                        return 0;
+                    }
+                    return std::nullopt;
                 case WM_CLOSE: {
                     bool cancel = false;
                     Form_QueryUnload(cancel);
