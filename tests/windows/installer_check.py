@@ -6,9 +6,10 @@ the build has it) and the "Apps" entry (and, with the window, "Open with Pelmora
 files); the installed programs carry their resources, pelmora-cli.exe does what the Linux
 build does; the silent uninstall then leaves nothing of Pelmora in the prefix but
 a file of the user's own. Without /D= it installs into Program Files\\Pelmora. The portable
-zip holds the same programs.
+zip holds the same programs. Where there is the window, the installed one is driven as
+window_check.py drives it, on an X server of the check's own.
 
-usage: installer_check.py SETUP_EXE ZIP LINUX_PELMORA_CLI
+usage: installer_check.py SETUP_EXE ZIP LINUX_PELMORA_CLI WINTEXTS_EXE
 """
 import os
 import re
@@ -25,9 +26,10 @@ import checks  # noqa: E402
 import cli_check  # noqa: E402
 import phone_test  # noqa: E402
 import resources_check  # noqa: E402
+import window_check  # noqa: E402
 from wine import Wine  # noqa: E402
 
-SETUP, ZIP, LINUX_CLI = (os.path.abspath(a) for a in sys.argv[1:4])
+SETUP, ZIP, LINUX_CLI, WINTEXTS = (os.path.abspath(a) for a in sys.argv[1:5])
 FOLDER = r"C:\Program Files\Pelmora Test"  # a space in it, as in every real install folder
 UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pelmora"
 OPEN_WITH = r"HKLM\Software\Classes\SystemFileAssociations\.bmp\shell\Pelmora"
@@ -129,7 +131,7 @@ def registry_mentions(wine, folder):
 
 
 folder = checks.folder("pelmora-installer-")
-with Wine(folder) as wine:
+with window_check.Xvfb() as x, Wine(folder, display=x.display) as wine:
     before = tree(wine)
     bmp_class = registry(wine, r"HKLM\Software\Classes\.bmp")
 
@@ -206,6 +208,9 @@ with Wine(folder) as wine:
     os.mkdir(phone)
     phone_test.check_phone(wine, FOLDER + r"\bin\pelmora-cli.exe", LINUX_CLI, phone,
                            label="installed: ")
+    if WINDOW:
+        window_check.check_window(wine, x, WINDOW_PATH, WINTEXTS, LINUX_CLI,
+                                  os.path.join(folder, "window"), label="installed: ")
 
     @checks.case("the silent uninstall leaves only the user's own file")
     def uninstall():

@@ -18,7 +18,7 @@ LANGUAGE_VARIABLES = ("LANGUAGE", "LANG", "LC_ALL", "LC_MESSAGES", "LC_CTYPE")
 
 
 class Wine:
-    def __init__(self, folder, wine=None):
+    def __init__(self, folder, wine=None, display=None):
         self.wine = wine or shutil.which("wine") or "/usr/lib/wine/wine64"
         self.server = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
         self.prefix = os.path.join(folder, "wine-prefix")
@@ -28,6 +28,9 @@ class Wine:
         self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", LC_ALL="C.UTF-8",
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         self.env.pop("DISPLAY", None)
+        if display:
+            # The X display windows show on: Wine's desktop takes it as the session boots.
+            self.env["DISPLAY"] = display
 
     def __enter__(self):
         os.makedirs(self.prefix)

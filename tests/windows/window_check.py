@@ -1,0 +1,456 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Pelmora.exe's window under Wine on a private X server (Xvfb), driven as a user drives it,
+with xdotool's keyboard and mouse: the phone shows exactly the skin's non-cyan pixels on a
+magenta root, moves when dragged and ends on a right click; a bitmap named on the command line
+asks for the text, writes Linux's bytes into the current folder and says so; F1, F4, Ctrl+O's
+Open File window and F2, F3, F4 after a conversion do what the Linux build does, each file
+compared with the Linux pelmora-cli's. The boxes' texts, which a screenshot cannot read, come
+from wintexts.exe, run beside the program under the same wineserver.
+
+usage: window_check.py PELMORA_EXE WINTEXTS_EXE LINUX_PELMORA_CLI
+"""
+import json
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TESTS = os.path.dirname(HERE)
+ROOT = os.path.dirname(TESTS)
+sys.path[:0] = [HERE, TESTS]
+import checks  # noqa: E402
+from wine import Wine  # noqa: E402
+
+SKIN = os.path.join(ROOT, "resources", "skin.bmp")
+TITLE = "Pelmora v1.01"
+BOX_TITLE = "Pelmora"
+# The prompt of the conversion from the command line, the 109 and all, byte for byte.
+PROMPT = "Введите текст смс-ки латинскими буквами (не более 109 символов)."
+GIVEN_HELP = ["F1 - Help", "F2 - Swap Color", "F3 - Mirr Vert", "F4 - Convert to .smo",
+              "Ctrl+O - Open BMP file", "Esc - Exit Programm"]
+ADDED_HELP = ["F5 - Load to phone", "F6 - Send as sms", "Ctrl+I - Import picture or .smi",
+              "Ctrl+L - Latin letters", "Ctrl+Z - Undo", "Ctrl+Y - Redo", "Click screen - Draw"]
+TYPED = "Typed on Windows 42"
+MAGENTA, CYAN = (255, 0, 255), (0, 255, 255)
+HINT = (40, 176, 40 + 121, 176 + 17)  # the hint line's text is drawn over the skin
+GRIP = (12, 200)  # a spot of the skin's frame, clear of the keys and the screen
+DRAG = (60, 40)
+
+
+class Xvfb:
+    """A private X server with a magenta root window, on a display it chooses itself, so checks
+    running side by side never race for one; stopped, with its socket, when the block ends."""
+
+    def __enter__(self):
+        read, write = os.pipe()
+        # -noreset: the root colour would be lost each time the last client leaves.
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "800x600x24", "-noreset",
+             "-nolisten", "tcp"], pass_fds=(write,), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        try:
+            number = b""
+            while not number.endswith(b"\n") and select.select([read], [], [], 20)[0]:
+                got = os.read(read, 16)
+                if not got:
+                    break
+                number += got
+            if not number.strip():
+                raise RuntimeError("Xvfb did not start")
+            self.display = ":" + number.decode().strip()
+            self.env = dict(os.environ, DISPLAY=self.display)
+            subprocess.run(["xsetroot", "-solid", "#ff00ff"], env=self.env, check=True,
+                           timeout=20)
+        except BaseException:
+            self.__exit__()
+            raise
+        finally:
+            os.close(read)
+        return self
+
+    def __exit__(self, *_):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def xdotool(self, *args):
+        p = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True,
+                           text=True, timeout=30)
+        return p.stdout
+
+    def windows_named(self, pattern):
+        return self.xdotool("search", "--onlyvisible", "--name", pattern).split()
+
+    def geometry(self, window):
+        """(x, y, width, height) of an X window."""
+        values = dict(line.split("=", 1) for line in
+                      self.xdotool("getwindowgeometry", "--shell", window).split())
+        return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def press(self, window, *keys):
+        """Focuses the window, then presses the keys as the keyboard would."""
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("key", "--delay", "50", *keys)
+
+    def type(self, window, text):
+        self.xdotool("windowfocus", "--sync", window)
+        self.xdotool("type", "--delay", "30", text)
+
+    def screenshot(self, path):
+        """The root window as (width, height, pixel(x, y) -> (r, g, b))."""
+        subprocess.run(["import", "-window", "root", "-depth", "8", path], env=self.env,
+                       check=True, timeout=60)
+        with open(path, "rb") as f:
+            data = f.read()
+        os.remove(path)
+        fields = data.split(maxsplit=4)
+        assert fields[0] == b"P6" and fields[3] == b"255", fields[:4]
+        width, height = int(fields[1]), int(fields[2])
+        pixels = data[len(data) - 3 * width * height:]
+        return width, height, lambda x, y: tuple(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
+
+
+def read_bmp(path):
+    """An uncompressed 8-bit, bottom-up BMP (the skin) as (width, height, pixel(x, y))."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset, header = int.from_bytes(data[10:14], "little"), int.from_bytes(data[14:18], "little")
+    width, height = (int.from_bytes(data[18 + 4 * i:22 + 4 * i], "little", signed=True)
+                     for i in range(2))
+    assert data[28] == 8 and height > 0, f"{path}: not a bottom-up 8-bit BMP"
+    colours = int.from_bytes(data[46:50], "little") or 256
+    palette = [tuple(data[14 + header + 4 * i:14 + header + 4 * i + 3][::-1])
+               for i in range(colours)]
+    stride = (width + 3) // 4 * 4
+    return width, height, lambda x, y: palette[data[offset + (height - 1 - y) * stride + x]]
+
+
+def differences(screen, left, top):
+    """Where the screen around the window at (left, top) is not the skin's non-cyan pixels
+    on the root: the window's whole rectangle and two pixels beyond."""
+    sw, sh, seen_at = screen
+    kw, kh, skin = read_bmp(SKIN)
+    problems = []
+    for y in range(-2, 340 + 2):
+        for x in range(-2, 312 + 2):
+            if not (0 <= left + x < sw and 0 <= top + y < sh):
+                continue
+            seen = seen_at(left + x, top + y)
+            inside = 0 <= x < kw and 0 <= y < kh and skin(x, y) != CYAN
+            if not inside and seen != MAGENTA:
+                problems.append(f"({x},{y}) should show the root, shows {seen}")
+            elif inside and not (HINT[0] <= x < HINT[2] and HINT[1] <= y < HINT[3]) \
+                    and seen != skin(x, y):
+                problems.append(f"({x},{y}) should show the skin's {skin(x, y)}, shows {seen}")
+    return problems
+
+
+def wait_for(find, what, seconds=20, step=0.2):
+    """find()'s first true answer, asked again until it gives one; fails after seconds."""
+    deadline = time.monotonic() + seconds
+    while True:
+        found = find()
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise AssertionError(f"not within {seconds} s: {what}")
+        time.sleep(step)
+
+
+def lines(text):
+    return re.split(r"\r\n|\r|\n", text)
+
+
+class Session:
+    """One run of the program: its process, its windows as wintexts reads them, the X windows
+    xdotool drives."""
+
+    def __init__(self, wine, x, exe, wintexts, cwd, log, *args):
+        self.wine, self.x, self.wintexts = wine, x, wintexts
+        self.exe_name = os.path.basename(exe.replace("\\", "/"))
+        self.log = open(log, "wb")
+        # Output through a file: the helpers Wine starts would hold a pipe open.
+        self.process = subprocess.Popen([wine.wine, exe, *args], cwd=cwd, env=wine.env,
+                                        stdin=subprocess.DEVNULL, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+
+    def windows(self, *args):
+        """The program's visible top-level windows, each with its children, as wintexts gives
+        them."""
+        code, out, err = self.wine.run(self.wintexts, "--exe", self.exe_name, *args, timeout=60)
+        assert code == 0 or args, f"wintexts: exit {code}: {err!r}"
+        return json.loads(out.decode())
+
+    def box(self, title=BOX_TITLE, has=None, seconds=20):
+        """The top-level window of that title, once one of its children's texts passes has."""
+        def find():
+            for w in self.windows():
+                if w["title"] == title and (has is None or any(
+                        c["text"] is not None and has(c["text"]) for c in w["children"])):
+                    return w
+            return None
+        return wait_for(find, f"a window {title!r}" + (" with its text" if has else ""),
+                        seconds)
+
+    def gone(self, title, seconds=20):
+        wait_for(lambda: all(w["title"] != title for w in self.windows()),
+                 f"the window {title!r} closed", seconds)
+
+    def x_window(self, title, seconds=20):
+        pattern = "^" + re.escape(title) + "$"
+        return wait_for(lambda: (self.x.windows_named(pattern) or [None])[0],
+                        f"an X window named {title!r}", seconds)
+
+    def ended(self, seconds=20):
+        try:
+            self.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program still runs after {seconds} s") from None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=30)
+        self.log.close()
+
+    def output(self):
+        with open(self.log.name, "rb") as f:
+            return f.read().decode(errors="replace")
+
+
+def static_texts(box):
+    """The texts a box shows, its static controls' in their order."""
+    return [c["text"] for c in box["children"]
+            if c["class"].lower() == "static" and c["text"]]
+
+
+def press_ok(session, title=BOX_TITLE):
+    """Closes the box with Enter, its OK."""
+    session.x.press(session.x_window(title), "Return")
+    session.gone(title)
+
+
+def linux_file(linux_cli, folder, bmp, *options):
+    """The bytes the Linux pelmora-cli converts the bitmap into, in a folder of its own."""
+    work = os.path.join(folder, "linux")
+    os.makedirs(work, exist_ok=True)
+    out = os.path.join(work, "out.smi")
+    p = subprocess.run([linux_cli, "convert", *options, "-o", out, bmp], capture_output=True,
+                       timeout=60, cwd=work)
+    assert p.returncode == 0, f"Linux pelmora-cli: {p.stderr!r}"
+    with open(out, "rb") as f:
+        data = f.read()
+    shutil.rmtree(work)
+    return data
+
+
+def carried_text(linux_cli, folder, bmp, data):
+    """The text a stored file carries as the user typed it, as the Linux pelmora-cli shows it,
+    less the signature that follows the text in every message."""
+    def shown(stored):
+        path = os.path.join(folder, "shown.smi")
+        with open(path, "wb") as f:
+            f.write(stored)
+        p = subprocess.run([linux_cli, "show", "--json", path], capture_output=True, timeout=60)
+        os.remove(path)
+        assert p.returncode == 0, f"Linux pelmora-cli show: {p.stderr!r}"
+        return json.loads(p.stdout)["text"]
+    signature = shown(linux_file(linux_cli, folder, bmp, "--text", ""))
+    text = shown(data)
+    assert text.endswith(signature), (text, signature)
+    return text[:len(text) - len(signature)]
+
+
+def converted(session, folder):
+    """The one file a conversion wrote into folder, after its message box said so: its name
+    and bytes, the file removed, the box closed."""
+    box = session.box(has=lambda t: t.startswith("Converted to < "))
+    said = " ".join(static_texts(box))
+    names = [n for n in os.listdir(folder) if n.endswith(".smi")]
+    assert len(names) == 1, f"files written: {names}"
+    assert said == f"Converted to < {names[0]} >. Load to phone now and send as sms.", said
+    with open(os.path.join(folder, names[0]), "rb") as f:
+        data = f.read()
+    os.remove(os.path.join(folder, names[0]))
+    press_ok(session)
+    return names[0], data
+
+
+def drives(wine):
+    """The prefix's drives as Windows names them, in lower case: c:, z:, ..."""
+    return sorted(n.lower() for n in os.listdir(os.path.join(wine.prefix, "dosdevices"))
+                  if re.fullmatch(r"[a-zA-Z]:", n))
+
+
+def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
+    """The window checks of the program exe (a path Wine takes), as named checks, with their
+    files in folder."""
+    def case(name):
+        return checks.case(label + name)
+
+    bare = os.path.join(folder, "bare")
+    os.makedirs(bare)
+    plain = Session(wine, x, exe, wintexts, bare, os.path.join(folder, "bare.log"))
+    try:
+        @case("the window is titled Pelmora v1.01 and shows exactly the skin's non-cyan pixels")
+        def skin():
+            window = plain.x_window(TITLE, seconds=60)
+            left, top, _, _ = x.geometry(window)
+            # It may still be painting when it first maps: look again a few times.
+            for _ in range(6):
+                time.sleep(0.5)
+                problems = differences(x.screenshot(os.path.join(folder, "screen.ppm")),
+                                       left, top)
+                if not problems:
+                    return
+            raise AssertionError(f"{len(problems)} pixels differ: " + "; ".join(problems[:10]))
+
+        @case("F4 without a picture says \"open bmp to convert\"")
+        def nothing_to_convert():
+            x.press(plain.x_window(TITLE), "F4")
+            box = plain.box(has=lambda t: True)
+            assert static_texts(box) == ["open bmp to convert"], static_texts(box)
+            press_ok(plain)
+
+        @case("F1 shows the help box: its six lines as given, then the newer keys")
+        def help_box():
+            x.press(plain.x_window(TITLE), "F1")
+            box = plain.box(has=lambda t: t.startswith("F1 - Help"))
+            shown = [line for t in static_texts(box) for line in lines(t)]
+            assert shown[:6] == GIVEN_HELP, shown
+            assert shown[6:] == ADDED_HELP, shown
+            press_ok(plain)
+
+        @case("dragging the skin moves the window by as much")
+        def drag():
+            window = plain.x_window(TITLE)
+            left, top, _, _ = x.geometry(window)
+            x.xdotool("mousemove", "--sync", left + GRIP[0], top + GRIP[1])
+            x.xdotool("mousedown", "1")
+            for step in range(1, 5):
+                time.sleep(0.1)
+                x.xdotool("mousemove", "--sync", left + GRIP[0] + DRAG[0] * step // 4,
+                          top + GRIP[1] + DRAG[1] * step // 4)
+            time.sleep(0.2)
+            x.xdotool("mouseup", "1")
+            moved = (left + DRAG[0], top + DRAG[1])
+            wait_for(lambda: x.geometry(window)[:2] == moved,
+                     f"the window at {moved}, not {x.geometry(window)[:2]}", seconds=10)
+
+        @case("a right click on the skin ends the program")
+        def right_click():
+            left, top, _, _ = x.geometry(plain.x_window(TITLE))
+            x.xdotool("mousemove", "--sync", left + GRIP[0], top + GRIP[1])
+            x.xdotool("click", "3")
+            plain.ended()
+            assert not x.windows_named("^" + re.escape(TITLE) + "$"), "its window stayed"
+    finally:
+        plain.close()
+
+    # A bitmap named on the command line; the current folder holds another one for Open File.
+    pictures = os.path.join(folder, "pictures")
+    out = os.path.join(folder, "out")
+    os.makedirs(pictures)
+    os.makedirs(out)
+    logo = os.path.join(pictures, "logo.bmp")
+    with open(logo, "wb") as f:
+        f.write(checks.paint_bmp(checks.wedge_picture()))
+    other = os.path.join(out, "other.bmp")
+    with open(other, "wb") as f:
+        f.write(checks.paint_bmp(["#" * (y + 1) + "." * (71 - y) for y in range(28)]))
+    with open(os.path.join(out, "notes.txt"), "wb") as f:
+        f.write(b"not a picture")
+    given = Session(wine, x, exe, wintexts, out, os.path.join(folder, "given.log"),
+                    wine.path(logo))
+    try:
+        @case("a bitmap on the command line: the input box asks in Russian, byte for byte")
+        def input_box():
+            # The first box: the input box, or the report of a conversion that asked nothing.
+            box = given.box(has=lambda t: t == PROMPT or t.startswith("Converted to < "),
+                            seconds=60)
+            assert PROMPT in static_texts(box), f"the first box says {static_texts(box)}"
+            assert any(c["class"].lower() == "edit" for c in box["children"]), box["children"]
+            given.x.type(given.x_window(BOX_TITLE), TYPED)
+            typed = given.box(has=lambda t: t == TYPED, seconds=5)
+            assert typed
+            given.x.press(given.x_window(BOX_TITLE), "Return")
+
+        # The text the keys below convert with: the one the conversion carried, so they are
+        # checked on their own.
+        carried = [TYPED]
+
+        @case("... writes Linux's bytes for the typed text into the current folder, says so")
+        def command_line_file():
+            _, data = converted(given, out)
+            assert len(data) == 544, len(data)
+            carried[0] = carried_text(linux_cli, folder, logo, data)
+            assert data == linux_file(linux_cli, folder, logo, "--text", carried[0]), \
+                "not pelmora-cli convert --text's bytes"
+            assert carried[0] == TYPED, f"it carries {carried[0]!r}, not the text typed"
+
+        @case("... then shows the window")
+        def then_the_window():
+            given.x_window(TITLE, seconds=20)
+
+        # Each step's keys, then F4, and the Linux options that give the same picture.
+        steps = [("F4 after the conversion", [], []),
+                 ("F2, F4", ["F2"], ["--no-invert"]),
+                 ("F3, F4", ["F3"], ["--no-invert", "--no-flip"]),
+                 ("F2, F4 once more", ["F2"], ["--no-flip"])]
+        for name, keys, options in steps:
+            @case(f"{name}: the bytes of pelmora-cli convert {' '.join(options + ['--text'])}")
+            def keys_then_f4(keys=keys, options=options):
+                given.x.press(given.x_window(TITLE), *keys, "F4")
+                _, data = converted(given, out)
+                assert data == linux_file(linux_cli, folder, logo, *options, "--text", carried[0])
+
+        @case("Ctrl+O opens the Open File window, which lists the drives and the bitmaps")
+        def open_file():
+            given.x.press(given.x_window(TITLE), "ctrl+o")
+            window = given.box("Open File")
+            combos = [c for c in window["children"] if c["class"].lower() == "combobox"]
+            listed = [sorted({i[:2].lower() for i in c["items"] or []}) for c in combos]
+            assert drives(wine) in listed, f"drives {drives(wine)}, the lists {listed}"
+            lists = [c["items"] for c in window["children"] if c["class"].lower() == "listbox"]
+            assert ["other.bmp"] in lists, lists
+
+        @case("... Open loads the chosen bitmap as it lies, and F4 converts it")
+        def open_loads():
+            open_window = given.x_window("Open File")
+            # The drive list has the focus; two tabs on, the file list takes Home.
+            given.x.press(open_window, "Tab", "Tab", "Home")
+            window = given.box("Open File", has=lambda t: t.endswith("other.bmp"), seconds=5)
+            button = next(c for c in window["children"]
+                          if c["class"].lower() == "button" and c["text"] == "Open")
+            bx, by, bw, bh = button["rect"]
+            given.x.xdotool("mousemove", "--sync", bx + bw // 2, by + bh // 2)
+            given.x.xdotool("click", "1")
+            given.gone("Open File")
+            given.x.press(given.x_window(TITLE), "F4")
+            _, data = converted(given, out)
+            assert data == linux_file(linux_cli, folder, other, "--no-invert", "--no-flip",
+                                      "--text", carried[0])
+
+        @case("Esc ends the program")
+        def escape():
+            given.x.press(given.x_window(TITLE), "Escape")
+            given.ended()
+    finally:
+        given.close()
+
+
+if __name__ == "__main__":
+    exe, wintexts, linux_cli = (os.path.abspath(a) for a in sys.argv[1:4])
+    folder = checks.folder("pelmora-window-")
+    with Xvfb() as x, Wine(folder, display=x.display) as wine:
+        check_window(wine, x, exe, wintexts, linux_cli, folder)
+    checks.finish()
