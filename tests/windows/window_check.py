@@ -96,6 +96,13 @@ class Xvfb:
                       self.xdotool("getwindowgeometry", "--shell", window).split())
         return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
+    def point(self, x, y):
+        """Moves the pointer there; --sync would wait in vain where it is there already."""
+        where = dict(line.split("=", 1) for line in
+                     self.xdotool("getmouselocation", "--shell").split())
+        if (int(where["X"]), int(where["Y"])) != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
+
     def press(self, window, *keys):
         """Focuses the window, then presses the keys as the keyboard would."""
         self.xdotool("windowfocus", "--sync", window)
@@ -116,7 +123,11 @@ class Xvfb:
         assert fields[0] == b"P6" and fields[3] == b"255", fields[:4]
         width, height = int(fields[1]), int(fields[2])
         pixels = data[len(data) - 3 * width * height:]
-        return width, height, lambda x, y: tuple(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
+
+        def pixel(x, y):
+            at = 3 * (y * width + x)
+            return tuple(pixels[at:at + 3])
+        return width, height, pixel
 
 
 def read_bmp(path):
@@ -183,16 +194,24 @@ class Session:
                                         stdin=subprocess.DEVNULL, stdout=self.log,
                                         stderr=subprocess.STDOUT)
 
-    def windows(self, *args):
+    def windows(self):
         """The program's visible top-level windows, each with its children, as wintexts gives
         them."""
-        code, out, err = self.wine.run(self.wintexts, "--exe", self.exe_name, *args, timeout=60)
-        assert code == 0 or args, f"wintexts: exit {code}: {err!r}"
+        code, out, err = self.wine.run(self.wintexts, "--exe", self.exe_name, timeout=60)
+        assert code == 0, f"wintexts: exit {code}: {err!r}"
         return json.loads(out.decode())
+
+    def running(self):
+        """Fails at once where the program has ended, saying what it wrote."""
+        if self.process.poll() is not None:
+            with open(self.log.name, "rb") as f:
+                said = f.read().decode(errors="replace")
+            raise AssertionError(f"the program ended, exit {self.process.returncode}: {said}")
 
     def box(self, title=BOX_TITLE, has=None, seconds=20):
         """The top-level window of that title, once one of its children's texts passes has."""
         def find():
+            self.running()
             for w in self.windows():
                 if w["title"] == title and (has is None or any(
                         c["text"] is not None and has(c["text"]) for c in w["children"])):
@@ -207,8 +226,10 @@ class Session:
 
     def x_window(self, title, seconds=20):
         pattern = "^" + re.escape(title) + "$"
-        return wait_for(lambda: (self.x.windows_named(pattern) or [None])[0],
-                        f"an X window named {title!r}", seconds)
+        def find():
+            self.running()
+            return (self.x.windows_named(pattern) or [None])[0]
+        return wait_for(find, f"an X window named {title!r}", seconds)
 
     def ended(self, seconds=20):
         try:
@@ -221,10 +242,6 @@ class Session:
             self.process.kill()
             self.process.wait(timeout=30)
         self.log.close()
-
-    def output(self):
-        with open(self.log.name, "rb") as f:
-            return f.read().decode(errors="replace")
 
 
 def static_texts(box):
@@ -297,6 +314,11 @@ def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
     def case(name):
         return checks.case(label + name)
 
+    # With no window manager to answer, Wine would wait two seconds for one at every window it
+    # hides; it places the windows itself instead.
+    code, _, err = wine.run("reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
+                            "/d", "N", "/f")
+    assert code == 0, f"reg add: exit {code}: {err!r}"
     bare = os.path.join(folder, "bare")
     os.makedirs(bare)
     plain = Session(wine, x, exe, wintexts, bare, os.path.join(folder, "bare.log"))
@@ -305,14 +327,17 @@ def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
         def skin():
             window = plain.x_window(TITLE, seconds=60)
             left, top, _, _ = x.geometry(window)
-            # It may still be painting when it first maps: look again a few times.
-            for _ in range(6):
-                time.sleep(0.5)
+            # It may still be painting when it first maps: look again for a while.
+            deadline = time.monotonic() + 10
+            while True:
                 problems = differences(x.screenshot(os.path.join(folder, "screen.ppm")),
                                        left, top)
                 if not problems:
                     return
-            raise AssertionError(f"{len(problems)} pixels differ: " + "; ".join(problems[:10]))
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"{len(problems)} pixels differ: "
+                                         + "; ".join(problems[:10]))
+                time.sleep(0.5)
 
         @case("F4 without a picture says \"open bmp to convert\"")
         def nothing_to_convert():
@@ -334,12 +359,11 @@ def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
         def drag():
             window = plain.x_window(TITLE)
             left, top, _, _ = x.geometry(window)
-            x.xdotool("mousemove", "--sync", left + GRIP[0], top + GRIP[1])
+            x.point(left + GRIP[0], top + GRIP[1])
             x.xdotool("mousedown", "1")
             for step in range(1, 5):
                 time.sleep(0.1)
-                x.xdotool("mousemove", "--sync", left + GRIP[0] + DRAG[0] * step // 4,
-                          top + GRIP[1] + DRAG[1] * step // 4)
+                x.point(left + GRIP[0] + DRAG[0] * step // 4, top + GRIP[1] + DRAG[1] * step // 4)
             time.sleep(0.2)
             x.xdotool("mouseup", "1")
             moved = (left + DRAG[0], top + DRAG[1])
@@ -349,7 +373,7 @@ def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
         @case("a right click on the skin ends the program")
         def right_click():
             left, top, _, _ = x.geometry(plain.x_window(TITLE))
-            x.xdotool("mousemove", "--sync", left + GRIP[0], top + GRIP[1])
+            x.point(left + GRIP[0], top + GRIP[1])
             x.xdotool("click", "3")
             plain.ended()
             assert not x.windows_named("^" + re.escape(TITLE) + "$"), "its window stayed"
@@ -380,8 +404,7 @@ def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
             assert PROMPT in static_texts(box), f"the first box says {static_texts(box)}"
             assert any(c["class"].lower() == "edit" for c in box["children"]), box["children"]
             given.x.type(given.x_window(BOX_TITLE), TYPED)
-            typed = given.box(has=lambda t: t == TYPED, seconds=5)
-            assert typed
+            given.box(has=lambda t: t == TYPED, seconds=5)  # in the box's edit
             given.x.press(given.x_window(BOX_TITLE), "Return")
 
         # The text the keys below convert with: the one the conversion carried, so they are
@@ -411,7 +434,8 @@ def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
             def keys_then_f4(keys=keys, options=options):
                 given.x.press(given.x_window(TITLE), *keys, "F4")
                 _, data = converted(given, out)
-                assert data == linux_file(linux_cli, folder, logo, *options, "--text", carried[0])
+                expected = linux_file(linux_cli, folder, logo, *options, "--text", carried[0])
+                assert data == expected, "not the Linux bytes"
 
         @case("Ctrl+O opens the Open File window, which lists the drives and the bitmaps")
         def open_file():
@@ -432,7 +456,7 @@ def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
             button = next(c for c in window["children"]
                           if c["class"].lower() == "button" and c["text"] == "Open")
             bx, by, bw, bh = button["rect"]
-            given.x.xdotool("mousemove", "--sync", bx + bw // 2, by + bh // 2)
+            given.x.point(bx + bw // 2, by + bh // 2)
             given.x.xdotool("click", "1")
             given.gone("Open File")
             given.x.press(given.x_window(TITLE), "F4")
