@@ -287,10 +287,12 @@ def carried_text(linux_cli, folder, bmp, data):
     return text[:len(text) - len(signature)]
 
 
-def converted(session, folder):
+def converted(session, folder, alone=False):
     """The one file a conversion wrote into folder, after its message box said so: its name
-    and bytes, the file removed, the box closed."""
+    and bytes, the file removed, the box closed. alone: the window is not shown yet."""
     box = session.box(has=lambda t: t.startswith("Converted to < "))
+    shown = [w["title"] for w in session.windows()]
+    assert not alone or TITLE not in shown, f"shown beside the box: {shown}"
     said = " ".join(static_texts(box))
     names = [n for n in os.listdir(folder) if n.endswith(".smi")]
     assert len(names) == 1, f"files written: {names}"
@@ -380,12 +382,13 @@ def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
     finally:
         plain.close()
 
-    # A bitmap named on the command line; the current folder holds another one for Open File.
-    pictures = os.path.join(folder, "pictures")
+    # A bitmap named on the command line, as Explorer passes one, in quotes for the space and
+    # beyond the ANSI code page; the current folder holds another one for Open File.
+    pictures = os.path.join(folder, "my pictures")
     out = os.path.join(folder, "out")
     os.makedirs(pictures)
     os.makedirs(out)
-    logo = os.path.join(pictures, "logo.bmp")
+    logo = os.path.join(pictures, "логотип.bmp")
     with open(logo, "wb") as f:
         f.write(checks.paint_bmp(checks.wedge_picture()))
     other = os.path.join(out, "other.bmp")
@@ -403,6 +406,8 @@ def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
                             seconds=60)
             assert PROMPT in static_texts(box), f"the first box says {static_texts(box)}"
             assert any(c["class"].lower() == "edit" for c in box["children"]), box["children"]
+            shown = [w["title"] for w in given.windows()]
+            assert TITLE not in shown, f"shown beside the input box: {shown}"
             given.x.type(given.x_window(BOX_TITLE), TYPED)
             given.box(has=lambda t: t == TYPED, seconds=5)  # in the box's edit
             given.x.press(given.x_window(BOX_TITLE), "Return")
@@ -413,7 +418,7 @@ def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
 
         @case("... writes Linux's bytes for the typed text into the current folder, says so")
         def command_line_file():
-            _, data = converted(given, out)
+            _, data = converted(given, out, alone=True)
             assert len(data) == 544, len(data)
             carried[0] = carried_text(linux_cli, folder, logo, data)
             assert data == linux_file(linux_cli, folder, logo, "--text", carried[0]), \
