@@ -22,8 +22,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.dirname(HERE)
 ROOT = os.path.dirname(TESTS)
-sys.path[:0] = [HERE, TESTS]
+sys.path[:0] = [HERE, TESTS, os.path.join(TESTS, "interop")]
 import checks  # noqa: E402
+import dummy_phone  # noqa: E402
 from wine import Wine  # noqa: E402
 
 SKIN = os.path.join(ROOT, "resources", "skin.bmp")
@@ -475,6 +476,200 @@ def check_window(wine, x, exe, wintexts, linux_cli, folder, label=""):
             given.ended()
     finally:
         given.close()
+
+    check_added_keys(wine, x, exe, wintexts, linux_cli, os.path.join(folder, "added"), case)
+
+
+def sent_without_reference(log):
+    """The parts gammu was given to send, with each part's concatenation reference blanked:
+    unpinned, each program takes the next of its own."""
+    parts = []
+    for number, centre, header, payload in dummy_phone.sent_parts(log):
+        header, at = bytearray(header), 1
+        while at + 1 < len(header):
+            kind, size = header[at], header[at + 1]
+            if kind in (0x00, 0x08):  # the 8- and the 16-bit reference
+                header[at + 2:at + 2 + size - 2] = bytes(size - 2)
+            at += 2 + size
+        parts.append((number, centre, bytes(header), payload))
+    return parts
+
+
+def check_added_keys(wine, x, exe, wintexts, linux_cli, folder, case):
+    """The keys the window has beyond the given ones, on a picture Ctrl+I imports: drawing on
+    the phone's screen and its undo, typing in the text box with its undo and redo, F5 into
+    gammu's dummy phone and F6 through it, each result compared with the Linux pelmora-cli's.
+    The program runs in a folder whose gammurc, the last place gammu on Windows looks, names
+    the phone."""
+    os.makedirs(folder)
+    photo = os.path.join(folder, "photo.png")
+    shutil.copy(os.path.join(ROOT, "examples", "photo.png"), photo)
+    plain = os.path.join(folder, "plain.bmp")  # for the signature the texts are read without
+    with open(plain, "wb") as f:
+        f.write(checks.paint_bmp(checks.wedge_picture()))
+    phones = {}
+    for system, name_of in (("windows", wine.path), ("linux", os.path.abspath)):
+        device = os.path.join(folder, system + "-phone")
+        os.makedirs(device)
+        rc = os.path.join(folder, "gammurc" if system == "windows" else "linux.gammurc")
+        log = os.path.join(folder, system + "-gammu.log")
+        dummy_phone.write_config(rc, name_of(device), logfile=name_of(log))
+        phones[system] = (rc, log)
+    # python-gammu reads the phone the program stored into by its Linux name.
+    reader = os.path.join(folder, "reader.gammurc")
+    dummy_phone.write_config(reader, os.path.join(folder, "windows-phone"))
+
+    def linux(*args):
+        p = subprocess.run([linux_cli, *args], capture_output=True, timeout=60, cwd=folder)
+        assert p.returncode == 0, f"Linux pelmora-cli {args[0]}: {p.stderr!r}"
+
+    def stored(rc):
+        """What python-gammu reads of each part, but the phone's clock when it was stored."""
+        return [{k: v for k, v in sms.items() if k != "SMSCDateTime"}
+                for (sms,) in dummy_phone.stored_parts(rc)]
+
+    session = Session(wine, x, exe, wintexts, folder, os.path.join(folder, "added.log"))
+    # What the window holds now: F4's bytes and the text typed, for the next check to go on from.
+    held = {"text": ""}
+
+    def window():
+        return session.x_window(TITLE)
+
+    def at(left_top, dx, dy):
+        """The pointer moved to (dx, dy) of the window at left_top."""
+        x.point(left_top[0] + dx, left_top[1] + dy)
+
+    def show(data):
+        """The file as the Linux pelmora-cli shows it, every field."""
+        path = os.path.join(folder, "shown.smi")
+        with open(path, "wb") as f:
+            f.write(data)
+        p = subprocess.run([linux_cli, "show", "--json", path], capture_output=True, timeout=60)
+        os.remove(path)
+        assert p.returncode == 0, f"Linux pelmora-cli show: {p.stderr!r}"
+        return json.loads(p.stdout)
+
+    def f4(text):
+        """F4's file, which must be Linux's bytes for the imported picture and the text typed.
+        None: nothing typed yet, where the text item stays the blank one the file is built on,
+        which no option of pelmora-cli writes: then every field as Linux's shows it, no text."""
+        x.press(window(), "F4")
+        _, data = converted(session, folder)
+        if text is None:
+            expected = linux_file(linux_cli, folder, photo, "--auto", "--fit", "--no-signature")
+            assert show(data) == show(expected), \
+                f"shown as {show(data)}, not as Linux's {show(expected)}"
+            return data
+        carried = carried_text(linux_cli, folder, plain, data)
+        assert carried == text, f"it carries {carried!r}, not {text!r}"
+        assert data == linux_file(linux_cli, folder, photo, "--auto", "--fit", "--text", text), \
+            "not pelmora-cli convert --auto --fit --text's bytes"
+        return data
+
+    def shows(text):
+        """The text box shows text, as the EDIT holds it (CR LF breaks)."""
+        session.box(TITLE, has=lambda t: t == text, seconds=5)
+
+    try:
+        @case("Ctrl+I imports a PNG through the Import picture dialog as --auto --fit reads it")
+        def import_png():
+            session.x_window(TITLE, seconds=60)
+            x.press(window(), "ctrl+i")
+            dialog = session.x_window("Import picture")
+            session.box("Import picture")
+            # The file name box has the focus.
+            x.type(dialog, wine.path(photo))
+            x.press(dialog, "Return")
+            session.gone("Import picture")
+            held["data"] = f4(None)
+
+        @case("a stroke on the phone's screen changes the picture; Ctrl+Z takes it back exactly")
+        def draw():
+            left_top = x.geometry(window())[:2]
+            at(left_top, 64 + 10, 128 + 8)
+            x.xdotool("mousedown", "1")
+            for step in range(1, 5):
+                at(left_top, 64 + 10 + 5 * step, 128 + 8 + step)
+            x.xdotool("mouseup", "1")
+            x.press(window(), "F4")
+            _, drawn = converted(session, folder)
+            assert drawn != held["data"], "the stroke changed nothing"
+            x.press(window(), "ctrl+z")
+            assert f4(None) == held["data"], "Ctrl+Z did not bring the picture back"
+
+        # Each step's keys (a list) or typed text (a string), and what the box shows after it.
+        typing = [("Latin letters", "Meet at 9", "Meet at 9"),
+                  ("Backspace, a step of its own", ["BackSpace"], "Meet at "),
+                  ("more Latin and Cyrillic, one run", "8 Привет", "Meet at 8 Привет"),
+                  ("Ctrl+Z takes the run back", ["ctrl+z"], "Meet at "),
+                  ("Ctrl+Shift+Z brings it again", ["ctrl+shift+z"], "Meet at 8 Привет")]
+
+        @case("Ctrl+T shows the text box; typing in it, with undo and redo: "
+              + "; ".join(f"{name}: {shown!r}" for name, _, shown in typing)
+              + "; F4 carries the text")
+        def type_text():
+            x.press(window(), "ctrl+t")
+            left_top = x.geometry(window())[:2]
+            at(left_top, 50, 100)  # the text box, clear of the previews
+            x.xdotool("click", "1")
+            x.press(window(), "ctrl+End")
+            for name, keys, shown in typing:
+                if isinstance(keys, str):
+                    x.xdotool("type", "--delay", "80", keys)
+                else:
+                    x.xdotool("key", "--delay", "50", *keys)
+                try:
+                    shows(shown)
+                except AssertionError:
+                    raise AssertionError(f"{name}: the box does not show {shown!r}") from None
+            held["text"] = typing[-1][2]
+            f4(held["text"])
+
+        @case("... after F4's box the text box has the focus again: typing goes on")
+        def typing_goes_on():
+            # Typed without a click: the focus came back when the box closed.
+            x.xdotool("type", "--delay", "80", " ok")
+            held["text"] += " ok"
+            shows(held["text"])
+            f4(held["text"])
+
+        @case("F5 stores Linux's parts in the dummy phone the current folder's gammurc names")
+        def store():
+            x.press(window(), "F5")
+            box = session.box(has=lambda t: t.startswith("Loaded to phone: "))
+            said = " ".join(static_texts(box))
+            assert said == "Loaded to phone: Inbox (folder 1), locations 1, 2, 3.", said
+            press_ok(session)
+            linux("store", "--gammurc", phones["linux"][0], "--auto", "--fit", "--text",
+                  held["text"], photo)
+            parts, expected = stored(reader), stored(phones["linux"][0])
+            assert len(parts) == 3, parts
+            assert parts == expected, "unlike Linux's: " + "; ".join(
+                f"part {n}: {k} {got.get(k)!r}, not {want.get(k)!r}"
+                for n, (got, want) in enumerate(zip(parts, expected), 1)
+                for k in sorted(set(got) | set(want)) if got.get(k) != want.get(k))
+
+        @case("F6 asks for the number and gives gammu the parts Linux's send gives it")
+        def send():
+            x.press(window(), "F6")
+            session.box(has=lambda t: t.startswith("Send to which number?"))
+            x.type(session.x_window(BOX_TITLE), "+441234567890")
+            session.box(has=lambda t: t == "+441234567890", seconds=5)
+            x.press(session.x_window(BOX_TITLE), "Return")
+            box = session.box(has=lambda t: t.startswith("Sent to "))
+            said = " ".join(static_texts(box))
+            assert re.fullmatch(r"Sent to \+441234567890 as sms: message references "
+                                r"\d+, \d+, \d+\.", said), said
+            press_ok(session)
+            linux("send", "--gammurc", phones["linux"][0], "--to", "+441234567890", "--auto",
+                  "--fit", "--text", held["text"], photo)
+            sent = sent_without_reference(phones["windows"][1])
+            expected = sent_without_reference(phones["linux"][1])
+            assert len(sent) == 3 and sent == expected, f"given {sent}, Linux gave {expected}"
+            x.press(window(), "Escape")
+            session.ended()
+    finally:
+        session.close()
 
 
 if __name__ == "__main__":
