@@ -5,8 +5,11 @@ with xdotool's keyboard and mouse: the phone shows exactly the skin's non-cyan p
 magenta root, moves when dragged and ends on a right click; a bitmap named on the command line
 asks for the text, writes Linux's bytes into the current folder and says so; F1, F4, Ctrl+O's
 Open File window and F2, F3, F4 after a conversion do what the Linux build does, each file
-compared with the Linux pelmora-cli's. The boxes' texts, which a screenshot cannot read, come
-from wintexts.exe, run beside the program under the same wineserver.
+compared with the Linux pelmora-cli's. So do the keys beyond those: Ctrl+I's import through
+the common file dialog, a stroke drawn on the phone's screen, typing in the text box with undo
+and redo, F5 and F6 into gammu's dummy phone, read back with python-gammu. The boxes' texts,
+which a screenshot cannot read, come from wintexts.exe, run beside the program under the same
+wineserver.
 
 usage: window_check.py PELMORA_EXE WINTEXTS_EXE LINUX_PELMORA_CLI
 """
@@ -41,6 +44,7 @@ MAGENTA, CYAN = (255, 0, 255), (0, 255, 255)
 HINT = (40, 176, 40 + 121, 176 + 17)  # the hint line's text is drawn over the skin
 GRIP = (12, 200)  # a spot of the skin's frame, clear of the keys and the screen
 DRAG = (60, 40)
+PREVIEW = (64, 128)  # the phone's screen, where the pointer draws
 
 
 class Xvfb:
@@ -271,19 +275,22 @@ def linux_file(linux_cli, folder, bmp, *options):
     return data
 
 
+def shown(linux_cli, folder, data):
+    """A stored file's fields as the Linux pelmora-cli shows them."""
+    path = os.path.join(folder, "shown.smi")
+    with open(path, "wb") as f:
+        f.write(data)
+    p = subprocess.run([linux_cli, "show", "--json", path], capture_output=True, timeout=60)
+    os.remove(path)
+    assert p.returncode == 0, f"Linux pelmora-cli show: {p.stderr!r}"
+    return json.loads(p.stdout)
+
+
 def carried_text(linux_cli, folder, bmp, data):
     """The text a stored file carries as the user typed it, as the Linux pelmora-cli shows it,
     less the signature that follows the text in every message."""
-    def shown(stored):
-        path = os.path.join(folder, "shown.smi")
-        with open(path, "wb") as f:
-            f.write(stored)
-        p = subprocess.run([linux_cli, "show", "--json", path], capture_output=True, timeout=60)
-        os.remove(path)
-        assert p.returncode == 0, f"Linux pelmora-cli show: {p.stderr!r}"
-        return json.loads(p.stdout)["text"]
-    signature = shown(linux_file(linux_cli, folder, bmp, "--text", ""))
-    text = shown(data)
+    signature = shown(linux_cli, folder, linux_file(linux_cli, folder, bmp, "--text", ""))["text"]
+    text = shown(linux_cli, folder, data)["text"]
     assert text.endswith(signature), (text, signature)
     return text[:len(text) - len(signature)]
 
@@ -540,14 +547,7 @@ def check_added_keys(wine, x, exe, wintexts, linux_cli, folder, case):
         x.point(left_top[0] + dx, left_top[1] + dy)
 
     def show(data):
-        """The file as the Linux pelmora-cli shows it, every field."""
-        path = os.path.join(folder, "shown.smi")
-        with open(path, "wb") as f:
-            f.write(data)
-        p = subprocess.run([linux_cli, "show", "--json", path], capture_output=True, timeout=60)
-        os.remove(path)
-        assert p.returncode == 0, f"Linux pelmora-cli show: {p.stderr!r}"
-        return json.loads(p.stdout)
+        return shown(linux_cli, folder, data)
 
     def f4(text):
         """F4's file, which must be Linux's bytes for the imported picture and the text typed.
@@ -583,19 +583,32 @@ def check_added_keys(wine, x, exe, wintexts, linux_cli, folder, case):
             session.gone("Import picture")
             held["data"] = f4(None)
 
-        @case("a stroke on the phone's screen changes the picture; Ctrl+Z takes it back exactly")
+        @case("a stroke on the phone's screen paints the pixels under it; Ctrl+Z takes it back")
         def draw():
             left_top = x.geometry(window())[:2]
-            at(left_top, 64 + 10, 128 + 8)
+            # The screen's pixel (1, 1) is at (1, 1) of the preview; the stroke goes through these.
+            stroke = [(10, 8), (15, 9), (20, 10), (25, 11), (30, 12)]
+            before = [list(row) for row in show(held["data"])["picture"]]
+            dark = before[stroke[0][1] - 1][stroke[0][0] - 1] != "#"  # the first one flips
+            painted = [row[:] for row in before]
+            for (x0, y0), (x1, y1) in zip(stroke, stroke[1:]):
+                steps = max(abs(x1 - x0), abs(y1 - y0))
+                for i in range(steps + 1):
+                    painted[y0 + (y1 - y0) * i // steps - 1][x0 + (x1 - x0) * i // steps - 1] = \
+                        "#" if dark else "."
+            at(left_top, PREVIEW[0] + stroke[0][0], PREVIEW[1] + stroke[0][1])
             x.xdotool("mousedown", "1")
-            for step in range(1, 5):
-                at(left_top, 64 + 10 + 5 * step, 128 + 8 + step)
+            for px, py in stroke[1:]:
+                at(left_top, PREVIEW[0] + px, PREVIEW[1] + py)
             x.xdotool("mouseup", "1")
             x.press(window(), "F4")
             _, drawn = converted(session, folder)
-            assert drawn != held["data"], "the stroke changed nothing"
             x.press(window(), "ctrl+z")
             assert f4(None) == held["data"], "Ctrl+Z did not bring the picture back"
+            got = [list(row) for row in show(drawn)["picture"]]
+            assert got == painted, "painted: " + ", ".join(
+                f"({px + 1},{py + 1})" for py, row in enumerate(got) for px, c in enumerate(row)
+                if c != before[py][px]) + f"; not the stroke {stroke}"
 
         # Each step's keys (a list) or typed text (a string), and what the box shows after it.
         typing = [("Latin letters", "Meet at 9", "Meet at 9"),
@@ -604,9 +617,8 @@ def check_added_keys(wine, x, exe, wintexts, linux_cli, folder, case):
                   ("Ctrl+Z takes the run back", ["ctrl+z"], "Meet at "),
                   ("Ctrl+Shift+Z brings it again", ["ctrl+shift+z"], "Meet at 8 Привет")]
 
-        @case("Ctrl+T shows the text box; typing in it, with undo and redo: "
-              + "; ".join(f"{name}: {shown!r}" for name, _, shown in typing)
-              + "; F4 carries the text")
+        @case("Ctrl+T shows the text box; Latin and Cyrillic typed into it, a step undone and "
+              "redone, as the box shows at each step; F4's file carries the text")
         def type_text():
             x.press(window(), "ctrl+t")
             left_top = x.geometry(window())[:2]
