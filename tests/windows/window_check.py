@@ -583,7 +583,8 @@ def check_added_keys(wine, x, exe, wintexts, linux_cli, folder, case):
             session.gone("Import picture")
             held["data"] = f4(None)
 
-        @case("a stroke on the phone's screen paints the pixels under it; Ctrl+Z takes it back")
+        @case("a stroke on the phone's screen paints the pixels under it; Ctrl+Z takes it back, "
+              "Ctrl+Y paints it again")
         def draw():
             left_top = x.geometry(window())[:2]
             # The screen's pixel (1, 1) is at (1, 1) of the preview; the stroke goes through these.
@@ -605,6 +606,10 @@ def check_added_keys(wine, x, exe, wintexts, linux_cli, folder, case):
             _, drawn = converted(session, folder)
             x.press(window(), "ctrl+z")
             assert f4(None) == held["data"], "Ctrl+Z did not bring the picture back"
+            x.press(window(), "ctrl+y", "F4")
+            _, again = converted(session, folder)
+            x.press(window(), "ctrl+z")  # the imported picture for the checks below
+            assert again == drawn, "Ctrl+Y did not paint the stroke again"
             got = [list(row) for row in show(drawn)["picture"]]
             assert got == painted, "painted: " + ", ".join(
                 f"({px + 1},{py + 1})" for py, row in enumerate(got) for px, c in enumerate(row)
