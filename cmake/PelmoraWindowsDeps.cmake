@@ -101,3 +101,5 @@ pelmora_windows_library(libjpeg-turbo OPTIONS
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
     -DCMAKE_INSTALL_BINDIR=${deps}/unused/bin -DCMAKE_INSTALL_DOCDIR=${deps}/unused/doc
     -DCMAKE_INSTALL_MANDIR=${deps}/unused/man)
+# ICU, for the transliteration and the character names, with its own build.
+include(${PROJECT_SOURCE_DIR}/cmake/windows/Icu.cmake)

@@ -1,71 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// ICU loaded on demand: linked in, its libraries (and their 30 MB of data) would be mapped at
-// every start of the command-line tool.
-#include <dlfcn.h>
-#include <unicode/uchar.h>
-#include <unicode/ustring.h>
-#include <unicode/utrans.h>
-#include <unicode/uvernum.h>
-
+// ICU's transforms and character names, over the calls core/IcuCalls.h finds for the system.
 #include <string>
-#include <vector>
 
+#include "core/IcuCalls.h"
 #include "core/Translate.h"
 #include "core/Transliteration.h"
 
-// The names ICU's headers give its functions carry its version ("utrans_openU_72").
-#define PELMORA_ICU_NAME_TEXT(name) #name
-#define PELMORA_ICU_NAME(name) PELMORA_ICU_NAME_TEXT(name)
-
 namespace pelmora {
 namespace {
-
-struct Icu {
-    decltype(&u_strFromUTF8) fromUtf8 = nullptr;
-    decltype(&u_strToUTF8) toUtf8 = nullptr;
-    decltype(&u_charName) charName = nullptr;
-    decltype(&u_errorName) errorName = nullptr;
-    decltype(&utrans_openU) open = nullptr;
-    decltype(&utrans_transUChars) transform = nullptr;
-    decltype(&utrans_close) close = nullptr;
-    std::string problem;  // why it is not there, when it is not
-
-    [[nodiscard]] bool common() const { return fromUtf8 && toUtf8 && charName && errorName; }
-    [[nodiscard]] bool transforms() const { return common() && open && transform && close; }
-};
-
-template <class F>
-void Find(void* library, const char* name, F& into) {
-    if (library != nullptr) {
-        into = reinterpret_cast<F>(::dlsym(library, name));  // NOLINT: how dlsym is used
-    }
-}
-
-const Icu& LoadedIcu() {
-    static const Icu icu = [] {
-        Icu loaded;
-        void* uc = ::dlopen("libicuuc.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL);
-        void* i18n = ::dlopen("libicui18n.so." U_ICU_VERSION_SHORT, RTLD_NOW | RTLD_LOCAL);
-        if (uc == nullptr || i18n == nullptr) {
-            const char* why = ::dlerror();
-            loaded.problem =
-                why != nullptr ? why : Format(Tr("ICU {1} is not installed"), U_ICU_VERSION_SHORT);
-        }
-        Find(uc, PELMORA_ICU_NAME(u_strFromUTF8), loaded.fromUtf8);
-        Find(uc, PELMORA_ICU_NAME(u_strToUTF8), loaded.toUtf8);
-        Find(uc, PELMORA_ICU_NAME(u_charName), loaded.charName);
-        Find(uc, PELMORA_ICU_NAME(u_errorName), loaded.errorName);
-        Find(i18n, PELMORA_ICU_NAME(utrans_openU), loaded.open);
-        Find(i18n, PELMORA_ICU_NAME(utrans_transUChars), loaded.transform);
-        Find(i18n, PELMORA_ICU_NAME(utrans_close), loaded.close);
-        if (loaded.problem.empty() && !loaded.transforms()) {
-            loaded.problem =
-                Format(Tr("ICU {1} lacks the transliterator's functions"), U_ICU_VERSION_SHORT);
-        }
-        return loaded;
-    }();
-    return icu;
-}
 
 Failure Missing(const std::string& why) {
     Failure f =
@@ -74,7 +16,7 @@ Failure Missing(const std::string& why) {
     return f;
 }
 
-bool ToUtf16(const Icu& icu, std::string_view utf8, std::u16string& out) {
+bool ToUtf16(const IcuCalls& icu, std::string_view utf8, std::u16string& out) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = 0;
     out.assign(utf8.size() + 1, u'\0');
@@ -84,7 +26,7 @@ bool ToUtf16(const Icu& icu, std::string_view utf8, std::u16string& out) {
     return U_SUCCESS(status);
 }
 
-std::string ToUtf8(const Icu& icu, const std::u16string& text) {
+std::string ToUtf8(const IcuCalls& icu, const std::u16string& text) {
     UErrorCode status = U_ZERO_ERROR;
     std::string out(text.size() * 3 + 1, '\0');
     int32_t length = 0;
@@ -95,7 +37,8 @@ std::string ToUtf8(const Icu& icu, const std::u16string& text) {
 }
 
 // The text through one transform; an unknown rule gives false and ICU's error name.
-bool Transform(const Icu& icu, std::string_view rule, std::u16string& text, std::string& error) {
+bool Transform(const IcuCalls& icu, std::string_view rule, std::u16string& text,
+               std::string& error) {
     std::u16string id;
     if (!ToUtf16(icu, rule, id)) {
         error = "U_INVALID_CHAR_FOUND";
@@ -135,7 +78,7 @@ bool Transform(const Icu& icu, std::string_view rule, std::u16string& text, std:
 }  // namespace
 
 Result<std::string> TransliterateUtf8(std::string_view utf8, std::string_view rule) {
-    const Icu& icu = LoadedIcu();
+    const IcuCalls& icu = Icu();
     if (!icu.transforms()) {
         return Missing(icu.problem);
     }
@@ -157,7 +100,7 @@ Result<std::string> TransliterateUtf8(std::string_view utf8, std::string_view ru
 }
 
 std::string CharacterName(char32_t c) {
-    const Icu& icu = LoadedIcu();
+    const IcuCalls& icu = Icu();
     if (!icu.common()) {
         return {};
     }

@@ -27,8 +27,8 @@ bench+=(gammu-smsd python3-gammu)
 # make windows: the MinGW-w64 cross compiler, dpkg-source to unpack the libraries' sources
 # and NSIS for the installer; make windows-check: Wine to run what it builds.
 windows=(make cmake g++-mingw-w64-x86-64-posix dpkg-dev nsis wine wine64 python3)
-# The picture libraries of the Windows build, as Debian's source packages.
-windows_sources=(zlib libpng1.6 libjpeg-turbo giflib)
+# The picture libraries and ICU of the Windows build, as Debian's source packages.
+windows_sources=(zlib libpng1.6 libjpeg-turbo giflib icu)
 # The Windows phone check reads what pelmora-cli.exe stored back through python-gammu. gammu's
 # source is fetched by the Windows build itself (cmake/windows/Gammu.cmake): apt-get source
 # fails on it where the mirror lacks its Debian part, of which the build uses nothing.
