@@ -78,9 +78,9 @@ fuzz: deps-fuzz
 	@cmake --preset fuzz > build-fuzz.configure.log 2>&1 || { cat build-fuzz.configure.log; exit 1; }
 	cmake --build build-fuzz -j $(JOBS)
 	@for t in $(or $(FUZZ_TARGETS),$$(cat build-fuzz/fuzz_targets.txt)); do \
-	    mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t; \
+	    mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t build-fuzz/tmp; \
 	    echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
-	    build-fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=16384 \
+	    TMPDIR=$(CURDIR)/build-fuzz/tmp build-fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=16384 \
 	        -rss_limit_mb=2048 -print_final_stats=1 \
 	        -artifact_prefix=$(CURDIR)/build-fuzz/findings/$$t/ \
 	        $(CURDIR)/build-fuzz/corpus/$$t $(CURDIR)/tests/fuzz/corpus/$$t \
