@@ -24,6 +24,9 @@ struct DeviceContext {
     std::ptrdiff_t pixelsPerLine = 0;
     int width = 0;
     int height = 0;
+    // The system's own device context the image is selected into, where the runtime has one
+    // (a memory DC on Win32): GetPixel then is the system's, as the program's always was there.
+    void* native = nullptr;
 };
 using HDC = const DeviceContext*;
 
@@ -40,8 +43,14 @@ inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFFU;
 int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode);
 bool DeleteObject(HRGN object);
 
+// gdi32's GetPixel on the image's native device context (each runtime defines it).
+[[nodiscard]] COLORREF SystemGetPixel(HDC hdc, int x, int y);
+
 // The colour at (x, y) as 0x00BBGGRR, or CLR_INVALID outside the image.
 [[nodiscard]] inline COLORREF GetPixel(HDC hdc, int x, int y) {
+    if (hdc != nullptr && hdc->native != nullptr) {
+        return SystemGetPixel(hdc, x, y);
+    }
     if (hdc == nullptr || hdc->pixels == nullptr || x < 0 || y < 0 || x >= hdc->width ||
         y >= hdc->height) {
         return CLR_INVALID;

@@ -97,6 +97,10 @@ int SetWindowRgn(HWND window, HRGN region, bool redraw) {
     return 1;
 }
 
+COLORREF SystemGetPixel(HDC /*hdc*/, int /*x*/, int /*y*/) {
+    return CLR_INVALID;  // Qt's boxes have no native device context: GetPixel reads them itself
+}
+
 bool ReleaseCapture() {
     if (QWidget* grabber = QWidget::mouseGrabber()) {
         grabber->releaseMouse();

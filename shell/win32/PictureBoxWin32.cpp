@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PictureBox on Win32: the persistent image is a 32-bit top-down DIB section, painted 1:1 with
-// BitBlt; GetPixel reads its bits in place.
+// BitBlt from the memory DC it stays selected into, which GetPixel reads.
 #include <algorithm>
 #include <map>
 
@@ -17,6 +17,8 @@ struct BoxImage {
     int width = 0;
     int height = 0;
     COLORREF back = 0;
+    HDC memory = nullptr;     // the image is selected into it for the box's whole life
+    HGDIOBJ stock = nullptr;  // what the DC held first, put back before the image goes
 };
 
 std::map<::HWND, BoxImage>& Images() {
@@ -29,12 +31,15 @@ BoxImage* ImageOf(::HWND window) {
     return found != Images().end() ? &found->second : nullptr;
 }
 
-// A new image of the size; the old one is freed. A size below one pixel keeps one.
+// A new image of the size, selected into the box's memory DC; the old one is freed. A size
+// below one pixel keeps one.
 void Remake(BoxImage& image, int width, int height) {
     if (image.bitmap != nullptr) {
+        ::SelectObject(image.memory, image.stock);
         ::DeleteObject(image.bitmap);
     }
-    image = BoxImage{nullptr, nullptr, std::max(width, 1), std::max(height, 1), image.back};
+    image = BoxImage{nullptr,    nullptr,      std::max(width, 1), std::max(height, 1),
+                     image.back, image.memory, image.stock};
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = image.width;
@@ -47,7 +52,9 @@ void Remake(BoxImage& image, int width, int height) {
     image.bits = static_cast<std::uint32_t*>(bits);
     if (image.bits == nullptr) {
         image.width = image.height = 0;
+        return;
     }
+    ::SelectObject(image.memory, image.bitmap);
 }
 
 std::uint32_t RgbOf(COLORREF bgr) {
@@ -58,11 +65,7 @@ void Paint(::HWND window, const BoxImage& image, HDC dc) {
     RECT client{};
     ::GetClientRect(window, &client);
     if (image.bitmap != nullptr) {
-        HDC memory = ::CreateCompatibleDC(dc);
-        HGDIOBJ before = ::SelectObject(memory, image.bitmap);
-        ::BitBlt(dc, 0, 0, image.width, image.height, memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, before);
-        ::DeleteDC(memory);
+        ::BitBlt(dc, 0, 0, image.width, image.height, image.memory, 0, 0, SRCCOPY);
     }
     // Beyond the image, the background colour.
     HBRUSH back = ::CreateSolidBrush(image.back);
@@ -80,9 +83,13 @@ PictureBox::PictureBox(Control* parent)
                                                WS_CLIPCHILDREN | WS_CLIPSIBLINGS))) {
     ::HWND window = Of(*this);
     BoxImage& image = Images()[window];
+    image.memory = ::CreateCompatibleDC(nullptr);
+    image.stock = ::GetCurrentObject(image.memory, OBJ_BITMAP);
     Remake(image, 1, 1);
     win32::OnDestroyed(window, [window] {
         if (BoxImage* held = ImageOf(window)) {
+            ::SelectObject(held->memory, held->stock);
+            ::DeleteDC(held->memory);
             ::DeleteObject(held->bitmap);
             Images().erase(window);
         }
@@ -219,6 +226,7 @@ mDeclare::HDC PictureBox::hDC() const {
         dc_.pixelsPerLine = image->width;
         dc_.width = image->width;
         dc_.height = image->height;
+        dc_.native = image->memory;
     }
     return &dc_;
 }

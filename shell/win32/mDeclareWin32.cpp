@@ -32,6 +32,10 @@ int SetWindowRgn(HWND window, HRGN region, bool redraw) {
     return ::SetWindowRgn(Of(window), Of(region), redraw ? TRUE : FALSE);
 }
 
+COLORREF SystemGetPixel(HDC hdc, int x, int y) {
+    return ::GetPixel(static_cast<::HDC>(hdc->native), x, y);
+}
+
 bool ReleaseCapture() {
     return ::ReleaseCapture() != FALSE;
 }
