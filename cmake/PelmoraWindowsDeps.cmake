@@ -19,6 +19,19 @@ set(PELMORA_WINDOWS_SOURCES ${CMAKE_BINARY_DIR}/sources CACHE PATH
     "Debian's source packages of the libraries the Windows build makes itself")
 find_program(PELMORA_DPKG_SOURCE dpkg-source)
 
+# The jobs a library's own build runs: as many as make was given (it passes them on), else at
+# most 3.
+function(pelmora_windows_jobs out)
+    set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
+    if(NOT jobs)
+        cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+        if(jobs GREATER 3)
+            set(jobs 3)
+        endif()
+    endif()
+    set(${out} ${jobs} PARENT_SCOPE)
+endfunction()
+
 # Runs a step of a library's build, its output into the log; a failure shows the log's end.
 function(pelmora_windows_step package log)
     execute_process(COMMAND ${ARGN} OUTPUT_FILE ${log} ERROR_FILE ${log}.err

@@ -86,14 +86,7 @@ function(pelmora_build_gammu)
     file(REMOVE_RECURSE ${work})
     file(ARCHIVE_EXTRACT INPUT ${tarball} DESTINATION ${work})
     set(source ${work}/gammu-${PELMORA_GAMMU_VERSION})
-    # As many jobs as make was given (it passes them on), else at most 3.
-    set(jobs $ENV{CMAKE_BUILD_PARALLEL_LEVEL})
-    if(NOT jobs)
-        cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
-        if(jobs GREATER 3)
-            set(jobs 3)
-        endif()
-    endif()
+    pelmora_windows_jobs(jobs)
     message(STATUS "gammu for Windows: building libGammu ${PELMORA_GAMMU_VERSION} in ${work}")
     gammu_step(${work} -S ${source} -B ${work}/build -G "${CMAKE_GENERATOR}" -Wno-dev
                -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}

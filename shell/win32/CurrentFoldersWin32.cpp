@@ -17,22 +17,6 @@ std::wstring CurrentDirectory() {
     return current;
 }
 
-std::wstring FullPath(const std::wstring& path) {
-    std::wstring full(MAX_PATH, L'\0');
-    while (true) {
-        const DWORD size =
-            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (size == 0) {
-            return path;
-        }
-        if (size < full.size()) {
-            full.resize(size);
-            return full;
-        }
-        full.resize(size);
-    }
-}
-
 bool IsFolder(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -73,7 +57,7 @@ std::string CurrentFolders::CurDir(const std::string& drive) {
 }
 
 bool CurrentFolders::ChDir(const std::string& folder) {
-    const std::wstring full = FullPath(win32::Wide(folder));
+    const std::wstring full = win32::FullPath(win32::Wide(folder));
     const std::string drive = DriveListBox::DriveHolding(drives(), win32::Utf8(full));
     if (drive == currentDrive()) {
         if (::SetCurrentDirectoryW(full.c_str()) == FALSE) {

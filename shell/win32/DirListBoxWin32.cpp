@@ -77,21 +77,7 @@ std::size_t RootLength(const std::wstring& path) {
 
 // The folder made absolute and clean, with no separator at its end but a root's.
 std::wstring FullFolder(const std::wstring& folder) {
-    const std::wstring asked = folder.empty() ? std::wstring(L".") : folder;
-    std::wstring full(MAX_PATH, L'\0');
-    while (true) {
-        const DWORD size = ::GetFullPathNameW(asked.c_str(), static_cast<DWORD>(full.size()),
-                                              full.data(), nullptr);
-        if (size == 0) {
-            full = asked;
-            break;
-        }
-        if (size < full.size()) {
-            full.resize(size);
-            break;
-        }
-        full.resize(size);
-    }
+    std::wstring full = win32::FullPath(folder.empty() ? std::wstring(L".") : folder);
     while (full.size() > RootLength(full) && IsSeparator(full.back())) {
         full.pop_back();
     }

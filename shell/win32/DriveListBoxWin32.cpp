@@ -25,23 +25,6 @@ bool SameIgnoringCase(std::wstring_view a, std::wstring_view b) {
                                   static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-// The path made absolute and clean ("." and ".." gone, "/" turned "\"), as the system reads it.
-std::wstring FullPath(const std::wstring& path) {
-    std::wstring full(MAX_PATH, L'\0');
-    while (true) {
-        const DWORD size =
-            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (size == 0) {
-            return path;
-        }
-        if (size < full.size()) {
-            full.resize(size);
-            return full;
-        }
-        full.resize(size);
-    }
-}
-
 std::wstring ItemText(::HWND list, int index) {
     const auto length = ::SendMessageW(list, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length == CB_ERR) {
@@ -132,7 +115,7 @@ std::string DriveListBox::DriveHolding(const std::vector<std::string>& drives,
     if (path.empty()) {
         return {};
     }
-    const std::wstring full = FullPath(win32::Wide(path));
+    const std::wstring full = win32::FullPath(win32::Wide(path));
     std::string best;
     std::size_t bestLength = 0;
     for (const std::string& drive : drives) {

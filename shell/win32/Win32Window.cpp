@@ -198,6 +198,22 @@ void SetWindowText(::HWND window, const std::string& utf8) {
     }
 }
 
+std::wstring FullPath(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD size =
+            ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (size == 0) {
+            return path;
+        }
+        if (size < full.size()) {
+            full.resize(size);
+            return full;
+        }
+        full.resize(size);
+    }
+}
+
 COLORREF Resolve(std::uint32_t color) {
     if ((color & 0x80000000U) != 0) {
         return ::GetSysColor(static_cast<int>(color & 0xFFU));

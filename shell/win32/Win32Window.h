@@ -45,6 +45,10 @@ inline mDeclare::HRGN Handle(::HRGN region) {
 [[nodiscard]] std::string WindowText(::HWND window);
 void SetWindowText(::HWND window, const std::string& utf8);
 
+// The path made absolute and clean ("." and ".." gone, "/" turned "\\"), as the system reads
+// it; the path itself where the system cannot.
+[[nodiscard]] std::wstring FullPath(const std::wstring& path);
+
 // A colour 0x00BBGGRR with the top bit set is a system colour (VB's &H8000000F): its index.
 [[nodiscard]] COLORREF Resolve(std::uint32_t color);
 
